@@ -1,0 +1,21 @@
+#pragma once
+// Removing a registered rule by its exact name.
+#include "cleaner/store/cleaner_core.h"
+#include "cleaner/util/user_interface.h"
+
+#include <string>
+
+namespace zc {
+
+// Cancels the registration, lowers the counter of the rule's type, deletes
+// the rule folder and cuts the rule's section out of Rules.zcd, then reports.
+// A name that is not registered changes nothing and says "该规则不存在！".
+void DeleteRule(const CleanerCore& core, UserInterface& ui, const std::string& name);
+
+// Deletes a folder with its contents. Refuses an empty path, a bare drive and
+// a drive root; never visits entries whose names begin with "."; removes a
+// directory link itself without entering it. The folder stays when it is not
+// empty by the end.
+void DeleteFolderTree(const std::string& path);
+
+} // namespace zc
