@@ -1,0 +1,93 @@
+// The in-memory file system that tests and fuzzers use against the real
+// directory search: the same tree in a temporary folder and in memory must
+// give the same entries for every pattern.
+#include "platform/file_system.h"
+#include "tests/fakes/memory_files.h"
+#include "tests/platform/platform_listing.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+
+namespace zc::testing {
+namespace {
+
+std::vector<std::string> MemoryListing(MemoryFiles& files, const std::string& pattern) {
+    std::vector<std::string> described;
+    for (const DirectoryEntry& entry : files.ListMatches(pattern)) {
+        described.push_back(entry.name + (entry.isDirectory ? "\\" : "") + (entry.isLink ? "@" : ""));
+    }
+    std::sort(described.begin(), described.end());
+    return described;
+}
+
+TEST(MemoryFilesAgreementTest, ListingsMatchTheDirectorySearch) {
+    if (GetACP() != 936) {
+        GTEST_SKIP() << "Wine creates the tree's Chinese names only under the ANSI code page 936";
+    }
+    TempFolder folder;
+    MemoryFiles files;
+    ASSERT_TRUE(files.AddDirectory(folder.Path()));
+    const char* fileNames[] = {"a.txt",        "ab.txt",  "B.LOG",         "c.log",
+                               "noext",        "x.y.z",   "\xD6\xD0.txt",  "\xD6\xD0\xCE\xC4",
+                               "\xB1\x5C.txt", "trail. ", "sub\\inner.txt"};
+    ASSERT_TRUE(CreateOneDirectory(folder / "sub"));
+    ASSERT_TRUE(CreateOneDirectory(folder / "d.log"));
+    ASSERT_TRUE(files.AddDirectory(folder / "d.log"));
+    for (const char* name : fileNames) {
+        ASSERT_TRUE(WriteFileBytes(folder / name, "")) << name;
+        ASSERT_TRUE(files.AddFile(folder / name)) << name;
+    }
+
+    const char* patterns[] = {
+        "*",
+        "*.*",
+        "*.log",
+        "*.LOG",
+        "?.txt",
+        "A*",
+        "x.*",
+        "*.z",
+        "*y*",
+        "\xD6\xD0*",
+        "\xD6\xD0.TXT",
+        "\xB1\x5C*",
+        "noext",
+        "NOEXT. ",
+        "trail",
+        "trail.",
+        "trail ",
+        "missing*",
+        "missing",
+        "d.log",
+        "sub\\..\\a*",
+        "sub/inner.txt",
+        "sub//*",
+        "sub\\*",
+        ".\\sub\\.\\*",
+        "*\\inner.txt",
+        "sub\\",
+        "sub\\*\\",
+        "s?b\\*",
+        "a?.txt",
+        "??",
+        "?",
+        "sub..\\*",
+        "sub.\\*",
+        "noext..",
+        "*.log ",
+        "*\xD6",
+        // Left out: Wine reads "*." and "*. " as "*", where Windows lists only the names without a dot.
+        // Left out: Wine reads "\xD6?" (a lead byte before a byte that cannot follow it) as "?"; MemoryFiles
+        // refuses such a path.
+    };
+    for (const char* pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(MemoryListing(files, folder / pattern), PlatformListing(folder / pattern));
+    }
+}
+
+} // namespace
+} // namespace zc::testing
