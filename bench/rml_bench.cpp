@@ -1,10 +1,12 @@
-// Deletes a generated tree of small files with RML (recursive, "*.*") and,
-// for comparison, with a bare walk of FindFirstFileW / DeleteFileW; prints
-// both times and their ratio.
+// Deletes a generated tree of small files with RML (recursive, "*.*": the
+// deletion guard with the system's protected folders, then the walk that
+// checks every long name against the mask) and, for comparison, with a bare
+// walk of FindFirstFileW / DeleteFileW; prints both times and their ratio.
 //
 // Usage: rml_bench [folders [files per folder]]   (default 1000 x 100)
-#include "bench/silent_interface.h"
+#include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
+#include "cleaner/script/cleaner_script_host.h"
 #include "platform/system_files.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
@@ -17,6 +19,7 @@
 #include <string>
 
 namespace {
+
 
 // Folders of ten subfolders each, so the walk has depth as well as width.
 void BuildTree(const std::string& root, int folders, int filesPerFolder) {
@@ -87,7 +90,8 @@ int main(int argc, char** argv) {
     GetTempPathW(MAX_PATH, temp);
     const std::string base = zc::ToGbk(temp) + "zc-rml-bench-" + std::to_string(GetCurrentProcessId());
 
-    SilentInterface ui;
+    const zc::CleanerCore core(zc::ProgramDirectory());
+    zc::CleanerScriptHost host(core);
     // Alternating order (RML, bare, bare, RML) evens out caches and drift.
     double rml = 0;
     double bare = 0;
@@ -98,7 +102,12 @@ int main(int argc, char** argv) {
         if (round == 0 || round == 3) {
             rml += TimeDeletion(
                 base, folders, files,
-                [&] { return zc::DeleteMatchingFiles(zc::SystemFiles(), ui, base, "*.*", true); }, deleted);
+                [&] {
+                    zc::DeletionGuard guard(host);
+                    const auto directory = guard.Admit(base, zc::DeletionScope::FilesInTree);
+                    return directory ? zc::DeleteMatchingFiles(zc::SystemFiles(), *directory, "*.*", true) : 0;
+                },
+                deleted);
             rmlCount += deleted;
         } else {
             bare += TimeDeletion(

@@ -1,14 +1,19 @@
 #include "common/directory_tree_delete.h"
 
 #include "common/gbk_text.h"
+#include "common/windows_path.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace zc {
 namespace {
 
-bool IsDriveRoot(const std::string& path) {
-    return path.size() >= 2 && path[1] == ':' && (path.size() == 2 || (path.size() == 3 && path[2] == '\\'));
+// What the path itself is, links not followed; nothing when it is missing.
+std::optional<DirectoryEntry> EntryAt(FileOperations& files, const std::string& path) {
+    const std::vector<DirectoryEntry> entries = files.ListMatches(path);
+    return entries.size() == 1 ? std::optional<DirectoryEntry>(entries.front()) : std::nullopt;
 }
 
 void EmptyDirectory(FileOperations& files, const std::string& directory) {
@@ -34,11 +39,14 @@ bool DeleteDirectoryTree(FileOperations& files, const std::string& path) {
     const std::string directory = path.substr(std::min(path.find_first_not_of(' '), path.size()));
     // A cut-off last character would swallow the "\" joined to it and reach
     // names beside the directory instead of inside it.
-    if (directory.empty() || IsDriveRoot(directory) || EndsInCutCharacter(directory)) {
+    const WindowsPath read = ReadWindowsPath(directory);
+    if (!read.IsFullyQualified() || read.IsVolumeRoot() || EndsInCutCharacter(directory)) {
         return false;
     }
     if (files.IsLink(directory)) {
-        return files.RemoveLink(directory);
+        // A link to a file is a file to this removal: it stays.
+        const std::optional<DirectoryEntry> link = EntryAt(files, directory);
+        return link && link->isDirectory && files.RemoveLink(directory);
     }
     EmptyDirectory(files, directory);
     return files.RemoveEmptyDirectory(directory);

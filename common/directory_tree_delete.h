@@ -6,9 +6,11 @@
 
 namespace zc {
 
-// Refuses "" and bare drive roots ("C:", "C:\"), leading blanks skipped.
-// Entries whose names begin with "." stay, so their directory stays too. A
-// directory link is removed as a link; what it leads to is never touched.
+// Leading blanks skipped, refuses paths that are not fully qualified and
+// drive and share roots in any spelling ("C:\", "C:/.", "\\?\C:\",
+// "\\server\share"). Entries whose names begin with "." stay, so their
+// directory stays too. A directory link is removed as a link; what it leads
+// to is never touched; a link to a file stays.
 // True when the directory itself was removed.
 bool DeleteDirectoryTree(FileOperations& files, const std::string& path);
 

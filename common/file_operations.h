@@ -32,6 +32,11 @@ class FileOperations {
     virtual bool DeleteOneFile(const std::string& path) = 0;
     // True when the directory was empty and is gone.
     virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
+    // Which directory the path leads to, every link on the way and at its
+    // end followed and short 8.3 names read as the long ones, as one text
+    // that is the same for every spelling of that directory (letters in one
+    // case); "" when the path leads to no directory.
+    virtual std::string FolderIdentity(const std::string& path) = 0;
 };
 
 } // namespace zc

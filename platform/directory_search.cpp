@@ -1,6 +1,7 @@
 #include "platform/directory_search.h"
 
 #include "platform/gbk.h"
+#include "platform/system_path.h"
 
 #include <windows.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 class Search {
   public:
-    explicit Search(const std::string& pattern) : handle_(FindFirstFileW(ToWide(pattern).c_str(), &data_)) {}
+    explicit Search(const std::string& pattern) : handle_(FindFirstFileW(ToSystemPath(pattern).c_str(), &data_)) {}
     ~Search() {
         if (Found()) {
             FindClose(handle_);
@@ -48,7 +49,7 @@ bool AnythingMatches(const std::string& pattern) {
 }
 
 bool IsLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(ToSystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
@@ -56,7 +57,7 @@ bool RemoveLink(const std::string& path) {
     if (!IsLink(path)) {
         return false;
     }
-    const std::wstring wide = ToWide(path);
+    const std::wstring wide = ToSystemPath(path);
     return RemoveDirectoryW(wide.c_str()) || DeleteFileW(wide.c_str());
 }
 

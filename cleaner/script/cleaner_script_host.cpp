@@ -1,5 +1,6 @@
 #include "cleaner/script/cleaner_script_host.h"
 
+#include "cleaner/script/protected_folders.h"
 #include "cleaner/store/store_paths.h"
 #include "common/profile_number.h"
 #include "platform/gbk.h"
@@ -34,6 +35,10 @@ HKEY RootKeyOf(RegistryHive hive) {
 
 FileOperations& CleanerScriptHost::Files() {
     return SystemFiles();
+}
+
+std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
+    return SystemProtectedFolders(core_.PathOf(""));
 }
 
 std::string CleanerScriptHost::UserName() {

@@ -12,6 +12,7 @@ class CleanerScriptHost : public ScriptHost {
     explicit CleanerScriptHost(const CleanerCore& core) : core_(core) {}
 
     FileOperations& Files() override;
+    std::vector<std::string> ProtectedFolders() override;
     // "" also when the name is longer than 49 bytes.
     std::string UserName() override;
     // [Command] Level of Security.zcd, read anew on every call; 0 when missing

@@ -1,7 +1,7 @@
 #pragma once
 // RML's worker: deletes the files of a directory whose names match a
 // wildcard mask, optionally in every subdirectory too.
-#include "cleaner/util/user_interface.h"
+#include "cleaner/script/deletion_guard.h"
 #include "common/file_operations.h"
 
 #include <string>
@@ -10,11 +10,18 @@ namespace zc {
 
 inline constexpr const char* kWrongMaskMessage = "扩展名有错,请返回检查,格式请看参数说明";
 
-// A mask must be a bare file-name pattern with a "."; any other mask deletes
-// nothing and is reported in a self-closing message box. Subdirectories whose
+// A bare file-name pattern with a ".": a mask with a "\" or "/" would make
+// the search look into another directory than the one the found names are
+// joined to.
+bool IsFileNameMask(const std::string& mask);
+
+// Deletes the files whose long names match the mask; the directory search
+// also finds names through their short 8.3 names ("*.doc" finds
+// "report.docx" as "REPORT~1.DOC"), and those stay. Subdirectories whose
 // names begin with "." and directory links are never entered; directories
-// themselves are never deleted. Returns count plus the number of files deleted.
-int DeleteMatchingFiles(FileOperations& files, UserInterface& ui, const std::string& directory,
-                        const std::string& mask, bool recurse, int count = 0);
+// themselves are never deleted. A mask that is no file-name mask deletes
+// nothing. Returns count plus the number of files deleted.
+int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, const std::string& mask,
+                        bool recurse, int count = 0);
 
 } // namespace zc

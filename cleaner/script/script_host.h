@@ -5,6 +5,7 @@
 #include "common/file_operations.h"
 
 #include <string>
+#include <vector>
 
 namespace zc {
 
@@ -15,6 +16,10 @@ class ScriptHost {
     virtual ~ScriptHost() = default;
 
     virtual FileOperations& Files() = 0;
+    // The folders that no tree removal and no recursive mask deletion may
+    // start at: the system's, the users' and the program's own. Drive and
+    // share roots are refused without being listed.
+    virtual std::vector<std::string> ProtectedFolders() = 0;
     // The Windows user running the cleaner; "" when it cannot be read.
     virtual std::string UserName() = 0;
     // The level that the security gate compares each line with.

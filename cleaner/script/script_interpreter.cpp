@@ -1,5 +1,6 @@
 #include "cleaner/script/script_interpreter.h"
 
+#include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/registry_reference.h"
 #include "cleaner/script/security_level.h"
@@ -7,6 +8,8 @@
 #include "common/directory_tree_delete.h"
 #include "common/gbk_text.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace zc {
@@ -19,7 +22,7 @@ bool StartsWith(const std::string& line, const char* keyword) {
 class LineRunner {
   public:
     LineRunner(ScriptHost& host, UserInterface& ui, const std::string& ruleName)
-        : host_(host), files_(host.Files()), ui_(ui), ruleName_(ruleName) {}
+        : host_(host), files_(host.Files()), ui_(ui), ruleName_(ruleName), guard_(host) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
         lineNumber_ = lineNumber;
@@ -47,13 +50,20 @@ class LineRunner {
     static std::string PathArgument(const std::string& line) { return DoubleHashToSpace(line).substr(4); }
 
     void RemoveFile(const std::string& path) {
-        if (!files_.DeleteOneFile(path) && files_.AnythingMatches(path)) {
+        const std::optional<AdmittedPath> file = guard_.Admit(path, DeletionScope::OneFile);
+        if (!file) {
+            ReportRefusal(path);
+        } else if (!files_.DeleteOneFile(file->Text()) && files_.AnythingMatches(file->Text())) {
             ReportFileError();
         }
     }
 
     void RemoveTree(const std::string& path) {
-        if (!DeleteDirectoryTree(files_, path) && files_.AnythingMatches(path)) {
+        const std::string withoutLeadingBlanks = path.substr(std::min(path.find_first_not_of(' '), path.size()));
+        const std::optional<AdmittedPath> tree = guard_.Admit(withoutLeadingBlanks, DeletionScope::Tree);
+        if (!tree) {
+            ReportRefusal(path);
+        } else if (!DeleteDirectoryTree(files_, tree->Text()) && files_.AnythingMatches(tree->Text())) {
             ReportFileError();
         }
     }
@@ -78,12 +88,26 @@ class LineRunner {
             ReportUnrecognised();
             return;
         }
-        if (fields[3] == "True" || fields[3] == "False") {
-            DeleteMatchingFiles(files_, ui_, DoubleHashToSpace(fields[1]), DoubleHashToSpace(fields[2]),
-                                fields[3] == "True");
+        if (fields[3] != "True" && fields[3] != "False") {
+            return;
         }
+        const std::string mask = DoubleHashToSpace(fields[2]);
+        if (!IsFileNameMask(mask)) {
+            ui_.ShowTimedMessage(kWrongMaskMessage, "友情提醒");
+            return;
+        }
+        const bool recurse = fields[3] == "True";
+        const std::string path = DoubleHashToSpace(fields[1]);
+        const std::optional<AdmittedPath> directory =
+            guard_.Admit(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
+        if (!directory) {
+            ReportRefusal(path);
+            return;
+        }
+        DeleteMatchingFiles(files_, *directory, mask, recurse);
     }
 
+    void ReportRefusal(const std::string& path) { ReportError("时，路径不完整或受保护，已拒绝删除：" + path); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调"); }
     void ReportUnrecognised() { ReportError("时，有无法识别的脚本命令，请升级软件版本或询问作者"); }
     void ReportError(const std::string& what) {
@@ -95,6 +119,7 @@ class LineRunner {
     FileOperations& files_;
     UserInterface& ui_;
     const std::string& ruleName_;
+    DeletionGuard guard_;
     int lineNumber_ = 0;
 };
 

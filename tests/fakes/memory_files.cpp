@@ -1,7 +1,8 @@
 #include "tests/fakes/memory_files.h"
 
+#include "common/file_mask.h"
 #include "common/gbk_text.h"
-#include "tests/fakes/folded_names.h"
+#include "common/folded_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@ using Kind = Removal::Kind;
 struct MemoryFiles::Node {
     Kind kind = Kind::Directory;
     std::string name; // "C:" for a drive root
+    std::string shortName; // upper case; "" when the name is a valid 8.3 name itself
     bool readOnly = false;
     std::string target; // a link's canonical target path
     std::vector<std::unique_ptr<Node>> children;
@@ -21,7 +23,7 @@ struct MemoryFiles::Node {
     Node* Child(const std::string& wanted) const {
         const std::string folded = FoldCase(wanted);
         for (const auto& child : children) {
-            if (FoldCase(child->name) == folded) {
+            if (FoldCase(child->name) == folded || child->shortName == folded) {
                 return child.get();
             }
         }
@@ -173,77 +175,33 @@ std::optional<ParsedPath> ParsePath(const std::string& text, const std::string& 
     return path;
 }
 
-// One unit of a listing pattern, as the directory search reads it.
-struct PatternUnit {
-    enum class Type { Character, AnyRun, RunBeforeLastDot, AnyCharacter, DotOrEnd } type;
-    std::string character; // folded; for Type::Character
-};
-
-std::vector<PatternUnit> ReadPattern(const std::string& pattern) {
-    using Type = PatternUnit::Type;
-    const std::vector<std::string> characters = GbkCharacters(FoldCase(pattern));
-    std::vector<PatternUnit> units;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const std::string next = i + 1 < characters.size() ? characters[i + 1] : "";
-        if (characters[i] == "*") {
-            units.push_back({next == "." ? Type::RunBeforeLastDot : Type::AnyRun, ""});
-        } else if (characters[i] == "?") {
-            units.push_back({Type::AnyCharacter, ""});
-        } else if (characters[i] == "." && (next.empty() || IsWildcard(next))) {
-            units.push_back({Type::DotOrEnd, ""});
-        } else {
-            units.push_back({Type::Character, characters[i]});
-        }
-    }
-    return units;
+bool IsValidShortName(const std::string& name) {
+    const std::vector<std::string> characters = GbkCharacters(name);
+    const auto dot = std::find(characters.begin(), characters.end(), ".");
+    const size_t baseBytes = Joined({characters.begin(), dot}).size();
+    const size_t extensionBytes = dot == characters.end() ? 0 : Joined({dot + 1, characters.end()}).size();
+    return baseBytes >= 1 && baseBytes <= 8 && extensionBytes <= 3 &&
+           std::count(characters.begin(), characters.end(), ".") <= 1 &&
+           std::none_of(characters.begin(), characters.end(), [](const std::string& character) {
+               return character.size() == 1 && std::string(" +,;=[]").find(character[0]) != std::string::npos;
+           });
 }
 
-bool NameMatches(const std::vector<PatternUnit>& pattern, const std::string& name) {
-    using Type = PatternUnit::Type;
-    const std::vector<std::string> characters = GbkCharacters(FoldCase(name));
-    const size_t count = characters.size();
-    const auto lastDot = std::find(characters.rbegin(), characters.rend(), ".");
-    const size_t lastDotAt =
-        lastDot == characters.rend() ? count : count - 1 - (lastDot - characters.rbegin());
-    // reached[i]: the pattern units so far can match the first i characters.
-    std::vector<bool> reached(count + 1, false);
-    reached[0] = true;
-    for (const PatternUnit& unit : pattern) {
-        std::vector<bool> next(count + 1, false);
-        for (size_t i = 0; i <= count; ++i) {
-            if (!reached[i]) {
-                continue;
-            }
-            switch (unit.type) {
-            case Type::Character:
-                next[i + 1] = next[i + 1] || (i < count && characters[i] == unit.character);
-                break;
-            case Type::AnyCharacter:
-                next[i + 1] = next[i + 1] || i < count;
-                break;
-            case Type::AnyRun:
-                std::fill(next.begin() + static_cast<long>(i), next.end(), true);
-                break;
-            case Type::RunBeforeLastDot:
-                for (size_t end = i; end <= count; ++end) {
-                    next[end] = true;
-                    if (end == lastDotAt) {
-                        break;
-                    }
-                }
-                break;
-            case Type::DotOrEnd:
-                if (i == count) {
-                    next[i] = true;
-                } else if (characters[i] == ".") {
-                    next[i + 1] = true;
-                }
-                break;
-            }
+// Upper case, without blanks and dots, "+,;=[]" as "_", at most maxBytes
+// bytes and never half a double-byte character.
+std::string ShortNamePart(const std::string& text, size_t maxBytes) {
+    std::string part;
+    for (const std::string& character : GbkCharacters(FoldCase(text))) {
+        if (character == " " || character == ".") {
+            continue;
         }
-        reached = next;
+        const bool replaced = character.size() == 1 && std::string("+,;=[]").find(character[0]) != std::string::npos;
+        if (part.size() + character.size() > maxBytes) {
+            break;
+        }
+        part += replaced ? "_" : character;
     }
-    return reached[count];
+    return part;
 }
 
 DirectoryEntry EntryOf(const std::string& name, Kind kind) {
@@ -251,6 +209,28 @@ DirectoryEntry EntryOf(const std::string& name, Kind kind) {
 }
 
 } // namespace
+
+// The short name Windows gives a name that is no valid 8.3 name: six
+// characters of the name, "~" and the first free number, and three of the
+// extension ("report.docx" is "REPORT~1.DOC").
+std::string MemoryFiles::ShortNameAmong(const Node& directory, const std::string& name) {
+    if (IsValidShortName(name)) {
+        return "";
+    }
+    const size_t lastDot = name.rfind('.');
+    std::string base = ShortNamePart(name.substr(0, lastDot), 6);
+    std::string extension = lastDot == std::string::npos ? "" : ShortNamePart(name.substr(lastDot + 1), 3);
+    if (base.empty()) {
+        base = ShortNamePart(extension, 6);
+        extension.clear();
+    }
+    for (int number = 1;; ++number) {
+        const std::string candidate = base + "~" + std::to_string(number) + (extension.empty() ? "" : "." + extension);
+        if (!directory.Child(candidate)) {
+            return candidate;
+        }
+    }
+}
 
 MemoryFiles::MemoryFiles() = default;
 MemoryFiles::~MemoryFiles() = default;
@@ -278,9 +258,11 @@ MemoryFiles::Node* MemoryFiles::Walk(char drive, const std::vector<std::string>&
     for (size_t i = 0; directory && i < depth; ++i) {
         Node* child = directory->Child(parts[i]);
         if (!child && create) {
-            directory->children.push_back(std::make_unique<Node>());
+            auto created = std::make_unique<Node>();
+            created->name = parts[i];
+            created->shortName = ShortNameAmong(*directory, parts[i]);
+            directory->children.push_back(std::move(created));
             child = directory->children.back().get();
-            child->name = parts[i];
         }
         if (!child || child->kind == Kind::File) {
             return nullptr;
@@ -350,11 +332,12 @@ MemoryFiles::Node* MemoryFiles::AddEntry(const std::string& path, Kind kind) {
     if (Node* existing = parent->Child(parsed->parts.back())) {
         return kind == Kind::Directory && existing->kind == Kind::Directory ? existing : nullptr;
     }
-    parent->children.push_back(std::make_unique<Node>());
-    Node* node = parent->children.back().get();
+    auto node = std::make_unique<Node>();
     node->kind = kind;
     node->name = parsed->parts.back();
-    return node;
+    node->shortName = ShortNameAmong(*parent, node->name);
+    parent->children.push_back(std::move(node));
+    return parent->children.back().get();
 }
 
 bool MemoryFiles::AddDirectory(const std::string& path) {
@@ -428,17 +411,17 @@ std::vector<DirectoryEntry> MemoryFiles::ListMatches(const std::string& pattern)
         return node ? std::vector<DirectoryEntry>{EntryOf(node->name, node->kind)}
                     : std::vector<DirectoryEntry>{};
     }
-    const std::vector<PatternUnit> units = ReadPattern(last);
+    const FileMask mask(last);
     std::vector<DirectoryEntry> entries;
     const bool isDriveRoot = directoryPath.size() == 3;
     for (const char* self : {".", ".."}) {
-        if (!isDriveRoot && NameMatches(units, self)) {
+        if (!isDriveRoot && mask.Matches(self)) {
             entries.push_back(EntryOf(self, Kind::Directory));
         }
     }
     std::vector<const Node*> children;
     for (const auto& child : directory->children) {
-        if (NameMatches(units, child->name)) {
+        if (mask.Matches(child->name) || (!child->shortName.empty() && mask.Matches(child->shortName))) {
             children.push_back(child.get());
         }
     }
@@ -448,6 +431,11 @@ std::vector<DirectoryEntry> MemoryFiles::ListMatches(const std::string& pattern)
         entries.push_back(EntryOf(child->name, child->kind));
     }
     return entries;
+}
+
+std::string MemoryFiles::FolderIdentity(const std::string& path) {
+    const std::optional<Resolution> resolution = ResolveDirectory(path);
+    return resolution ? FoldCase(resolution->canonical) : "";
 }
 
 bool MemoryFiles::AnythingMatches(const std::string& pattern) {

@@ -28,19 +28,18 @@
 //   recorded in linksCrossed; a link to a missing target leads nowhere; more
 //   than 63 links on one path fail. The last part is never followed.
 //
-// Listings (FindFirstFileW): the last part may hold "*" (any run of
-// characters, also none) and "?" (exactly one character, a double-byte
-// character counting as one). A "*" followed by "." matches only up to the
-// name's last dot, and a "." followed by a wildcard or ending the pattern also
-// matches the end of a name: so "*" and "*.*" match every name and "*."
-// matches the names without a dot. A directory other than a drive root lists
+// Short names: an entry whose name is no valid 8.3 name gets a short one as
+// Windows makes it ("report.docx" is "REPORT~1.DOC", "My Files" "MYFILE~1");
+// paths and listings reach the entry by either name, and listings yield the
+// long name.
+//
+// Listings (FindFirstFileW): the last part is a mask with the wildcards of
+// MatchesFileMask (common/file_mask.h), matched against both names. A directory other than a drive root lists
 // "." and ".." (first) when the pattern matches them; the rest follow in
 // case-insensitive name order. A pattern without wildcards yields the entry of
 // that name. A pattern ending in a separator yields nothing.
 //
-// Not emulated: short 8.3 names (on Windows "*.htm" also finds "a.html"
-// through its short name), the "?" that also matches nothing before a dot or
-// the end, reserved device names (CON, NUL, ...), alternate data streams,
+// Not emulated: reserved device names (CON, NUL, ...), alternate data streams,
 // attributes other than read-only, open handles and the current directory
 // being in use.
 #include "common/file_operations.h"
@@ -104,6 +103,8 @@ class MemoryFiles : public FileOperations {
     bool DeleteOneFile(const std::string& path) override;
     // Removes an empty directory other than a drive root, or a link itself.
     bool RemoveEmptyDirectory(const std::string& path) override;
+    // The folded canonical path of ResolveDirectory.
+    std::string FolderIdentity(const std::string& path) override;
 
   private:
     struct Node;
@@ -115,6 +116,7 @@ class MemoryFiles : public FileOperations {
     bool Locate(const std::string& path, Located& found);
     Node* AddEntry(const std::string& path, Removal::Kind kind);
     void Remove(const std::string& requested, Located& found);
+    static std::string ShortNameAmong(const Node& directory, const std::string& name);
 
     std::vector<std::unique_ptr<Node>> drives_;
     std::vector<Removal> removals_;

@@ -127,7 +127,7 @@ TEST(MemoryFilesTest, ListingsMatchWildcardsLikeTheDirectorySearch) {
           "\xD6\xD0\xCE\xC4"}},
         {"*.log", {"B.LOG", "c.log", "d.log"}},
         {"*.LOG", {"B.LOG", "c.log", "d.log"}},
-        {"a?.txt", {"ab.txt"}},
+        {"a?.txt", {"a.txt", "ab.txt"}},
         {"?.txt", {"a.txt", "\xD6\xD0.txt"}},
         {"??", {"..", "\xD6\xD0\xCE\xC4"}},
         {"*.", {".", "..", "lnk", "noext", "\xD6\xD0\xCE\xC4"}},

@@ -4,13 +4,14 @@
 // Registry key paths, value names, rule names and variable names compare
 // without regard to ASCII case, as on Windows.
 #include "cleaner/script/script_host.h"
-#include "tests/fakes/folded_names.h"
+#include "common/folded_names.h"
 #include "tests/fakes/memory_files.h"
 
 #include <map>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace zc::testing {
 
@@ -19,6 +20,9 @@ class MemoryScriptHost : public ScriptHost {
     MemoryFiles files;
     std::string userName = "tester";
     int securityLevel = 0;
+    std::vector<std::string> protectedFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Users",
+                                                 "C:\\Users\\tester", "C:\\Users\\tester\\AppData",
+                                                 "C:\\Program Files"};
 
     void SetRegistryText(RegistryHive hive, const std::string& keyPath, const std::string& valueName,
                          const std::string& text) {
@@ -26,6 +30,7 @@ class MemoryScriptHost : public ScriptHost {
     }
 
     FileOperations& Files() override { return files; }
+    std::vector<std::string> ProtectedFolders() override { return protectedFolders; }
     std::string UserName() override { return userName; }
     int SecurityLevel() override { return securityLevel; }
 

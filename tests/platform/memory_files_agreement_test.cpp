@@ -73,7 +73,6 @@ TEST(MemoryFilesAgreementTest, ListingsMatchTheDirectorySearch) {
         "sub\\",
         "sub\\*\\",
         "s?b\\*",
-        "a?.txt",
         "??",
         "?",
         "sub..\\*",
@@ -82,6 +81,8 @@ TEST(MemoryFilesAgreementTest, ListingsMatchTheDirectorySearch) {
         "*.log ",
         "*\xD6",
         // Left out: Wine reads "*." and "*. " as "*", where Windows lists only the names without a dot.
+        // Left out: Wine reads the "?" of "a?.txt" as exactly one character, where Windows lets a "?" before
+        // a dot match nothing too and so also lists "a.txt".
         // Left out: Wine reads "\xD6?" (a lead byte before a byte that cannot follow it) as "?"; MemoryFiles
         // refuses such a path.
     };

@@ -1,6 +1,8 @@
 // RML's worker on real files: masks, recursion, dot-named folders and
 // read-only files.
+#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/pattern_delete.h"
+#include "cleaner/script/script_interpreter.h"
 #include "platform/system_files.h"
 #include "tests/script/file_tree.h"
 #include "tests/support/recording_ui.h"
@@ -12,6 +14,17 @@ namespace zc {
 namespace {
 
 using Names = std::vector<std::string>;
+
+// The directory admitted by the deletion guard of a cleaner in another folder.
+int DeleteMatching(const std::string& directory, const std::string& mask, bool recurse, int count = 0) {
+    const CleanerCore core("C:\\zc-elsewhere");
+    CleanerScriptHost host(core);
+    DeletionGuard guard(host);
+    const std::optional<AdmittedPath> admitted =
+        guard.Admit(directory, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
+    EXPECT_TRUE(admitted) << directory;
+    return admitted ? DeleteMatchingFiles(SystemFiles(), *admitted, mask, recurse, count) : -1;
+}
 
 void BuildTree(const std::string& root) {
     testing::MakeTree(root, {"a.log", "b.LOG", "a.txt", "x.log\\inner.txt", "sub\\c.log", "sub\\deep\\d.log",
@@ -55,20 +68,22 @@ TEST(PatternDeleteTest, DeletesMatchingFilesWithAndWithoutRecursion) {
     for (const auto& c : cases) {
         testing::TempFolder folder;
         BuildTree(folder.Path());
-        testing::RecordingUserInterface ui;
         const std::string directory = c.finalBackslash ? folder.Path() + "\\" : folder.Path();
-        EXPECT_EQ(DeleteMatchingFiles(SystemFiles(), ui, directory, c.mask, c.recurse), c.count) << c.mask;
+        EXPECT_EQ(DeleteMatching(directory, c.mask, c.recurse), c.count) << c.mask;
         EXPECT_EQ(Remaining(folder.Path()), c.remaining) << c.mask << " recurse " << c.recurse;
-        EXPECT_TRUE(ui.timedMessages.empty());
     }
 }
 
 TEST(PatternDeleteTest, WrongMasksDeleteNothingAndAreReported) {
     testing::TempFolder folder;
     BuildTree(folder.Path());
-    for (const char* mask : {"*", "log", "", "sub\\*.log", "..\\*.*", "sub/*.log"}) {
+    const CleanerCore core("C:\\zc-elsewhere");
+    CleanerScriptHost host(core);
+    for (const std::string mask : {"*", "log", "", "sub\\*.log", "..\\*.*", "sub/*.log"}) {
         testing::RecordingUserInterface ui;
-        EXPECT_EQ(DeleteMatchingFiles(SystemFiles(), ui, folder.Path(), mask, true, 3), 0) << mask;
+        RunRuleScript(host, ui, "R", "RML " + folder.Path() + " " + mask + " True");
+        EXPECT_EQ(DeleteMatching(folder.Path(), mask, true, 3), 3) << mask;
+        EXPECT_EQ(ui.cleanupLog, "") << mask;
         EXPECT_EQ(ui.timedMessages,
                   (testing::Messages{{"扩展名有错,请返回检查,格式请看参数说明", "友情提醒"}}))
             << mask;
@@ -80,8 +95,7 @@ TEST(PatternDeleteTest, ReadOnlyFilesStayAndAreNotCounted) {
     testing::TempFolder folder;
     BuildTree(folder.Path());
     testing::SetReadOnly(folder / "a.log", true);
-    testing::RecordingUserInterface ui;
-    EXPECT_EQ(DeleteMatchingFiles(SystemFiles(), ui, folder.Path(), "*.log", false), 1);
+    EXPECT_EQ(DeleteMatching(folder.Path(), "*.log", false), 1);
     EXPECT_TRUE(FileExists(folder / "a.log"));
     EXPECT_FALSE(FileExists(folder / "b.LOG"));
     testing::SetReadOnly(folder / "a.log", false);
@@ -90,11 +104,9 @@ TEST(PatternDeleteTest, ReadOnlyFilesStayAndAreNotCounted) {
 TEST(PatternDeleteTest, AMissingDirectoryGivesBackTheCount) {
     testing::TempFolder folder;
     BuildTree(folder.Path());
-    testing::RecordingUserInterface ui;
-    EXPECT_EQ(DeleteMatchingFiles(SystemFiles(), ui, folder / "nothing", "*.log", true, 5), 5);
-    EXPECT_EQ(DeleteMatchingFiles(SystemFiles(), ui, folder.Path(), "*.none", true, 5), 5);
+    EXPECT_EQ(DeleteMatching(folder / "nothing", "*.log", true, 5), 5);
+    EXPECT_EQ(DeleteMatching(folder.Path(), "*.none", true, 5), 5);
     EXPECT_EQ(Remaining(folder.Path()).size(), 11u);
-    EXPECT_TRUE(ui.timedMessages.empty());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "tests/fakes/folded_names.h"
+#include "common/folded_names.h"
 
 #include "common/gbk_text.h"
 
-namespace zc::testing {
+namespace zc {
 
 std::vector<std::string> GbkCharacters(const std::string& text) {
     std::vector<std::string> characters;
@@ -26,4 +26,4 @@ std::string FoldCase(const std::string& text) {
     return folded;
 }
 
-} // namespace zc::testing
+} // namespace zc

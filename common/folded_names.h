@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zc::testing {
+namespace zc {
 
 // The text cut into characters: a lead byte and the byte after it form one,
 // every other byte (also a lead byte that ends the text) is one by itself.
@@ -14,4 +14,4 @@ std::vector<std::string> GbkCharacters(const std::string& text);
 // The text with every single-byte ASCII letter in upper case.
 std::string FoldCase(const std::string& text);
 
-} // namespace zc::testing
+} // namespace zc

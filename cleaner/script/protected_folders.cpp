@@ -1,0 +1,64 @@
+#include "cleaner/script/protected_folders.h"
+
+#include "cleaner/store/store_paths.h"
+#include "platform/directory_search.h"
+#include "platform/gbk.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace zc {
+namespace {
+
+std::string KnownFolder(const KNOWNFOLDERID& id) {
+    wchar_t* path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) {
+        folder = ToGbk(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::string EnvironmentFolder(const wchar_t* name) {
+    wchar_t value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? ToGbk(value) : "";
+}
+
+} // namespace
+
+std::vector<std::string> SystemProtectedFolders(const std::string& programDirectory) {
+    std::vector<std::string> folders;
+    for (const KNOWNFOLDERID* id :
+         {&FOLDERID_Windows, &FOLDERID_System, &FOLDERID_SystemX86, &FOLDERID_ProgramFiles,
+          &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramData, &FOLDERID_UserProfiles, &FOLDERID_Profile,
+          &FOLDERID_Desktop, &FOLDERID_Documents, &FOLDERID_Downloads, &FOLDERID_Pictures, &FOLDERID_Music,
+          &FOLDERID_Videos, &FOLDERID_RoamingAppData, &FOLDERID_LocalAppData, &FOLDERID_Public}) {
+        folders.push_back(KnownFolder(*id));
+    }
+    for (const wchar_t* name : {L"SystemRoot", L"ProgramFiles", L"ProgramW6432", L"ProgramData",
+                                L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA"}) {
+        folders.push_back(EnvironmentFolder(name));
+    }
+    const std::string profile = KnownFolder(FOLDERID_Profile);
+    if (!profile.empty()) {
+        folders.push_back(profile + "\\AppData");
+    }
+    const std::string users = KnownFolder(FOLDERID_UserProfiles);
+    if (!users.empty()) {
+        for (const DirectoryEntry& entry : ListMatches(users + "\\*")) {
+            if (entry.isDirectory && entry.name != "." && entry.name != "..") {
+                folders.push_back(users + "\\" + entry.name);
+            }
+        }
+    }
+    folders.push_back(programDirectory);
+    folders.push_back(programDirectory + paths::kBin);
+    folders.push_back(programDirectory + "\\Rules");
+    return folders;
+}
+
+} // namespace zc

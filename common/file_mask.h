@@ -1,0 +1,35 @@
+#pragma once
+// File-name masks with the wildcards of the Windows directory search.
+#include <string>
+#include <vector>
+
+namespace zc {
+
+// A mask; Matches is true when the bare file name matches it as the directory search
+// matches a long name (letters compared without regard to ASCII case, a
+// double-byte character counting as one character):
+// - "*" matches any run of characters, also none; followed by "." it matches
+//   only up to the name's last dot, so "*.*" matches every name;
+// - "?" matches one character; before a dot other than the name's first
+//   character it may also match nothing ("a?.txt" matches "a.txt");
+// - a "." followed by a wildcard or ending the mask also matches the end of a
+//   name, so "*." matches the names without a dot.
+class FileMask {
+  public:
+    explicit FileMask(const std::string& mask);
+    bool Matches(const std::string& name) const;
+
+  private:
+    struct Unit {
+        enum class Type { Character, AnyRun, RunBeforeLastDot, OneOrNoneBeforeDot, DotOrEnd } type;
+        std::string character; // folded; for Type::Character
+    };
+    std::vector<Unit> units_;
+    bool matchesEveryName_ = false;
+};
+
+inline bool MatchesFileMask(const std::string& name, const std::string& mask) {
+    return FileMask(mask).Matches(name);
+}
+
+} // namespace zc

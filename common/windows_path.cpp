@@ -1,0 +1,183 @@
+#include "common/windows_path.h"
+
+#include "common/folded_names.h"
+
+#include <cctype>
+#include <vector>
+
+namespace zc {
+namespace {
+
+using Characters = std::vector<std::string>;
+
+bool IsSeparator(const std::string& character) {
+    return character == "\\" || character == "/";
+}
+
+bool IsDriveLetter(const std::string& character) {
+    return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80 &&
+           std::isalpha(static_cast<unsigned char>(character[0]));
+}
+
+// Compared without regard to ASCII case.
+bool StartsWithText(const Characters& characters, size_t at, const char* text) {
+    for (const char* c = text; *c; ++c, ++at) {
+        if (at >= characters.size() || FoldCase(characters[at]) != std::string(1, *c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parts between separators from position at on; trailing separator noted.
+Characters PartsFrom(const Characters& characters, size_t at, bool& endsInSeparator) {
+    Characters parts;
+    std::string part;
+    bool inPart = false;
+    for (; at < characters.size(); ++at) {
+        if (IsSeparator(characters[at])) {
+            if (inPart) {
+                parts.push_back(part);
+            }
+            part.clear();
+            inPart = false;
+        } else {
+            part += characters[at];
+            inPart = true;
+        }
+    }
+    endsInSeparator = !inPart;
+    if (inPart) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool HasWildcard(const std::string& part) {
+    for (const std::string& character : GbkCharacters(part)) {
+        if (character == "*" || character == "?") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A part followed by a separator loses one final "." ("a.\b" is "a\b"); the
+// last part loses its final dots and blanks, or only its blanks when it holds
+// a wildcard.
+std::string Trimmed(const std::string& part, bool separatorFollows) {
+    Characters characters = GbkCharacters(part);
+    if (separatorFollows) {
+        if (characters.size() >= 2 && characters.back() == "." && characters[characters.size() - 2] != ".") {
+            characters.pop_back();
+        }
+    } else {
+        const bool wildcard = HasWildcard(part);
+        while (!characters.empty() && (characters.back() == " " || (characters.back() == "." && !wildcard))) {
+            characters.pop_back();
+        }
+    }
+    std::string text;
+    for (const std::string& character : characters) {
+        text += character;
+    }
+    return text;
+}
+
+// Applies "." and ".." and trims each part.
+Characters Resolved(const Characters& parts, bool endsInSeparator) {
+    Characters resolved;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == ".") {
+            continue;
+        }
+        if (parts[i] == "..") {
+            if (!resolved.empty()) {
+                resolved.pop_back();
+            }
+            continue;
+        }
+        const std::string part = Trimmed(parts[i], i + 1 < parts.size() || endsInSeparator);
+        if (!part.empty()) {
+            resolved.push_back(part);
+        }
+    }
+    return resolved;
+}
+
+WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, bool endsInSeparator) {
+    const Characters resolved = Resolved(parts, endsInSeparator);
+    WindowsPath path;
+    path.form = form;
+    path.partsBelowRoot = static_cast<int>(resolved.size());
+    path.endsInSeparator = endsInSeparator;
+    path.text = std::move(root);
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        if (i > 0 || form == PathForm::Share) {
+            path.text += "\\";
+        }
+        path.text += resolved[i];
+    }
+    return path;
+}
+
+WindowsPath Unqualified(PathForm form, const std::string& text) {
+    WindowsPath path;
+    path.form = form;
+    path.text = text;
+    return path;
+}
+
+// "server\share\rest" from position at, just after the leading separators.
+WindowsPath ShareFrom(const Characters& characters, size_t at, const std::string& text) {
+    bool endsInSeparator = false;
+    const Characters names = PartsFrom(characters, at, endsInSeparator);
+    const auto isDots = [](const std::string& name) { return name == "." || name == ".."; };
+    if (names.size() < 2 || isDots(names[0]) || isDots(names[1])) {
+        return Unqualified(PathForm::Device, text);
+    }
+    return Qualified(PathForm::Share, "\\\\" + names[0] + "\\" + names[1],
+                     Characters(names.begin() + 2, names.end()), endsInSeparator);
+}
+
+WindowsPath DriveFrom(const Characters& characters, size_t at) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(characters[at][0])));
+    bool endsInSeparator = false;
+    const Characters parts = PartsFrom(characters, at + 2, endsInSeparator);
+    return Qualified(PathForm::Drive, std::string(1, letter) + ":\\", parts, endsInSeparator);
+}
+
+} // namespace
+
+WindowsPath ReadWindowsPath(const std::string& text) {
+    const Characters characters = GbkCharacters(text);
+    if (characters.empty()) {
+        return Unqualified(PathForm::Empty, text);
+    }
+    const bool twoSeparators = characters.size() >= 2 && IsSeparator(characters[0]) && IsSeparator(characters[1]);
+    if (twoSeparators && characters.size() >= 4 && (characters[2] == "?" || characters[2] == ".") &&
+        IsSeparator(characters[3])) {
+        if (characters[2] == "?" && StartsWithText(characters, 4, "UNC") && characters.size() > 7 &&
+            IsSeparator(characters[7])) {
+            return ShareFrom(characters, 8, text);
+        }
+        if (characters[2] == "?" && characters.size() >= 7 && IsDriveLetter(characters[4]) &&
+            characters[5] == ":" && IsSeparator(characters[6])) {
+            return DriveFrom(characters, 4);
+        }
+        return Unqualified(PathForm::Device, text);
+    }
+    if (twoSeparators) {
+        return ShareFrom(characters, 2, text);
+    }
+    if (IsSeparator(characters[0])) {
+        return Unqualified(PathForm::RootRelative, text);
+    }
+    if (characters.size() >= 2 && IsDriveLetter(characters[0]) && characters[1] == ":") {
+        return characters.size() >= 3 && IsSeparator(characters[2]) ? DriveFrom(characters, 0)
+                                                                     : Unqualified(PathForm::DriveRelative, text);
+    }
+    return Unqualified(PathForm::Relative, text);
+}
+
+} // namespace zc

@@ -1,0 +1,41 @@
+#pragma once
+// Paths read the way Windows resolves them before it touches anything.
+#include <string>
+
+namespace zc {
+
+enum class PathForm {
+    Empty,
+    Relative,      // "Temp\x": relative to the current directory
+    RootRelative,  // "\Temp": on the current directory's drive
+    DriveRelative, // "C:Temp" or "C:": relative to drive C's current directory
+    Device,        // "\\.\X" and "\\?\" forms that name no drive or share
+    Drive,         // "C:\..."
+    Share,         // "\\server\share\..."
+};
+
+struct WindowsPath {
+    PathForm form = PathForm::Empty;
+    // For Drive and Share: the path with "/" read as "\", runs of separators
+    // as one, "." and ".." parts applied (never above the drive or share
+    // root), a "\\?\" or "\\?\UNC\" prefix removed, the final dot of a part
+    // that a separator follows and the final dots and blanks of the last part
+    // removed ("*." keeps its dot) and the drive letter in upper case. A
+    // drive root ends in "\" ("C:\"), a share root does not
+    // ("\\server\share"), nothing else does. For the other forms: the path
+    // as given.
+    std::string text;
+
+    bool IsFullyQualified() const { return form == PathForm::Drive || form == PathForm::Share; }
+    // "C:\" or "\\server\share".
+    bool IsVolumeRoot() const { return IsFullyQualified() && partsBelowRoot == 0; }
+
+    int partsBelowRoot = 0;
+    // The path ended in a separator ("C:\\Temp\\").
+    bool endsInSeparator = false;
+};
+
+// GBK text: the second byte of a double-byte character is never a separator.
+WindowsPath ReadWindowsPath(const std::string& path);
+
+} // namespace zc

@@ -1,0 +1,53 @@
+// Long names against masks by the directory search's wildcard rules: what RML
+// lets go after the search, which also matches short names, found a file.
+#include "common/file_mask.h"
+
+#include <gtest/gtest.h>
+
+namespace zc {
+namespace {
+
+TEST(FileMask, MatchesLongNamesAsTheDirectorySearchDoes) {
+    const struct {
+        const char* mask;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "a.txt", true},
+        {"*.*", "noext", true},
+        {"*.*", ".hidden", true},
+        {"*", "x.y.z", true},
+        {"*.log", "a.log", true},
+        {"*.log", "B.LOG", true},
+        {"*.LOG", "b.log", true},
+        {"*.log", "a.log.txt", false},
+        {"*.log", "a.logs", false},
+        {"*.doc", "report.docx", false},
+        {"*.doc", "report.doc", true},
+        {"*.htm", "page.html", false},
+        {"*.tmp", "x.tmp.bak", false},
+        {"*.", "noext", true},
+        {"*.", "a.txt", false},
+        {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"a?.txt", "ab.txt", true},
+        {"a?.txt", "a.txt", true},
+        {"a?.txt", "abc.txt", false},
+        {"x.*", "x", true},
+        {"x.*", "x.y.z", true},
+        {"*.z", "x.y.z", true},
+        {"*y*", "x.y.z", true},
+        {"file?.tmp", "file1.tmp", true},
+        {"\xD6\xD0*", "\xD6\xD0\xCE\xC4.txt", true},
+        // A double-byte character is one character for "?", and its second byte never matches alone.
+        {"?.txt", "\xD6\xD0.txt", true},
+        {"*\x5C*", "\x95\x5C.txt", false},
+        {"\xB1\x5C.txt", "\xB1\x5C.TXT", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.mask << " " << c.name;
+    }
+}
+
+} // namespace
+} // namespace zc

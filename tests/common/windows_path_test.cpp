@@ -1,0 +1,93 @@
+// Paths read as Windows resolves them: the form decides whether a path may be
+// deleted at all, and the text is what the deletion then works on.
+#include "common/windows_path.h"
+
+#include <gtest/gtest.h>
+
+namespace zc {
+namespace {
+
+TEST(ReadWindowsPath, ResolvesEverySpellingOfADriveOrSharePath) {
+    const struct {
+        const char* in;
+        const char* text;
+        int partsBelowRoot;
+    } cases[] = {
+        {"C:\\", "C:\\", 0},
+        {"c:/", "C:\\", 0},
+        {"C:\\.", "C:\\", 0},
+        {"C:\\\\", "C:\\", 0},
+        {"C:\\x\\..", "C:\\", 0},
+        {"C:\\..\\..\\x\\..", "C:\\", 0},
+        {"C:\\ . ", "C:\\", 0},
+        {"\\\\?\\C:\\", "C:\\", 0},
+        {"\\\\?\\c:\\Temp\\..\\", "C:\\", 0},
+        {"C:\\Temp", "C:\\Temp", 1},
+        {"C:/Temp//x/", "C:\\Temp\\x", 2},
+        {"C:\\Temp\\.\\x\\..\\y", "C:\\Temp\\y", 2},
+        {"C:\\a.\\b", "C:\\a\\b", 2},
+        {"C:\\a..\\b", "C:\\a..\\b", 2},
+        {"C:\\a \\b", "C:\\a \\b", 2},
+        {"C:\\a\\b.txt. . ", "C:\\a\\b.txt", 2},
+        {"C:\\a\\*.", "C:\\a\\*.", 2},
+        {"C:\\a\\*.log ", "C:\\a\\*.log", 2},
+        {"C:\\My Files\\x", "C:\\My Files\\x", 2},
+        // "\x95\x5C" is one double-byte character: its second byte is no separator.
+        {"C:\\\x95\x5C\\x", "C:\\\x95\x5C\\x", 2},
+        {"C:\\\x95\x5C", "C:\\\x95\x5C", 1},
+        {"\\\\server\\share", "\\\\server\\share", 0},
+        {"\\\\server\\share\\", "\\\\server\\share", 0},
+        {"//server/share/x/..", "\\\\server\\share", 0},
+        {"\\\\server\\share\\..\\..\\other", "\\\\server\\share\\other", 1},
+        {"\\\\?\\UNC\\server\\share\\x", "\\\\server\\share\\x", 1},
+        {"\\\\?\\unc\\server\\share", "\\\\server\\share", 0},
+    };
+    for (const auto& c : cases) {
+        const WindowsPath path = ReadWindowsPath(c.in);
+        EXPECT_TRUE(path.IsFullyQualified()) << c.in;
+        EXPECT_EQ(path.text, c.text) << c.in;
+        EXPECT_EQ(path.partsBelowRoot, c.partsBelowRoot) << c.in;
+        EXPECT_EQ(path.IsVolumeRoot(), c.partsBelowRoot == 0) << c.in;
+    }
+}
+
+TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
+    const struct {
+        const char* in;
+        PathForm form;
+    } cases[] = {
+        {"", PathForm::Empty},
+        {"Temp\\x", PathForm::Relative},
+        {".", PathForm::Relative},
+        {" C:\\x", PathForm::Relative},
+        {"\\", PathForm::RootRelative},
+        {"\\Temp", PathForm::RootRelative},
+        {"/Temp", PathForm::RootRelative},
+        {"C:", PathForm::DriveRelative},
+        {"C:Temp", PathForm::DriveRelative},
+        {"C:..\\x", PathForm::DriveRelative},
+        {"\\\\server", PathForm::Device},
+        {"\\\\server\\", PathForm::Device},
+        {"\\\\.\\C:\\x", PathForm::Device},
+        {"\\\\?\\C:", PathForm::Device},
+        {"\\\\?\\Volume{0}\\x", PathForm::Device},
+        {"\\\\..\\share", PathForm::Device},
+        {"1:\\x", PathForm::Relative},
+    };
+    for (const auto& c : cases) {
+        const WindowsPath path = ReadWindowsPath(c.in);
+        EXPECT_EQ(path.form, c.form) << c.in;
+        EXPECT_FALSE(path.IsFullyQualified()) << c.in;
+        EXPECT_EQ(path.text, c.in);
+    }
+}
+
+TEST(ReadWindowsPath, NotesAFinalSeparator) {
+    EXPECT_TRUE(ReadWindowsPath("C:\\a.txt\\").endsInSeparator);
+    EXPECT_TRUE(ReadWindowsPath("C:\\a.txt/").endsInSeparator);
+    EXPECT_FALSE(ReadWindowsPath("C:\\a.txt").endsInSeparator);
+    EXPECT_FALSE(ReadWindowsPath("C:\\\x95\x5C").endsInSeparator);
+}
+
+} // namespace
+} // namespace zc
