@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // Folders of ten subfolders each, so the walk has depth as well as width.
 void BuildTree(const std::string& root, int folders, int filesPerFolder) {
     zc::CreateOneDirectory(root);
@@ -105,7 +104,8 @@ int main(int argc, char** argv) {
                 [&] {
                     zc::DeletionGuard guard(host);
                     const auto directory = guard.Admit(base, zc::DeletionScope::FilesInTree);
-                    return directory ? zc::DeleteMatchingFiles(zc::SystemFiles(), *directory, "*.*", true) : 0;
+                    return directory ? zc::DeleteMatchingFiles(zc::SystemFiles(), *directory, "*.*", true)
+                                     : 0;
                 },
                 deleted);
             rmlCount += deleted;

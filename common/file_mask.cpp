@@ -39,7 +39,8 @@ bool FileMask::Matches(const std::string& name) const {
     const std::vector<std::string> characters = GbkCharacters(FoldCase(name));
     const size_t count = characters.size();
     const auto lastDot = std::find(characters.rbegin(), characters.rend(), ".");
-    const size_t lastDotAt = lastDot == characters.rend() ? count : count - 1 - (lastDot - characters.rbegin());
+    const size_t lastDotAt =
+        lastDot == characters.rend() ? count : count - 1 - (lastDot - characters.rbegin());
     // reached[i]: the mask units so far can match the first i characters.
     std::vector<bool> reached(count + 1, false);
     reached[0] = true;

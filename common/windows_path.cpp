@@ -105,7 +105,37 @@ Characters Resolved(const Characters& parts, bool endsInSeparator) {
     return resolved;
 }
 
-WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, bool endsInSeparator) {
+// A control character or one of < > : " |, which no file name holds, or a
+// lead byte before a byte that cannot follow it, which the conversion to
+// UTF-16 would read differently from this text ("\x81/" holds a separator).
+bool HoldsForbiddenCharacter(const std::string& part) {
+    for (const std::string& character : GbkCharacters(part)) {
+        const unsigned char last = static_cast<unsigned char>(character.back());
+        if (character.size() == 2
+                ? last < 0x40 || last == 0x7F || last == 0xFF
+                : last < 0x20 || std::string("<>:\"|").find(character[0]) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+WindowsPath Unqualified(PathForm form, const std::string& text) {
+    WindowsPath path;
+    path.form = form;
+    path.text = text;
+    return path;
+}
+
+WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, bool endsInSeparator,
+                      const std::string& text) {
+    // Windows would apply ".." before it looks at the names, but a path with
+    // such a name anywhere is no path a rule means.
+    for (const std::string& part : parts) {
+        if (HoldsForbiddenCharacter(part)) {
+            return Unqualified(PathForm::Device, text);
+        }
+    }
     const Characters resolved = Resolved(parts, endsInSeparator);
     WindowsPath path;
     path.form = form;
@@ -121,13 +151,6 @@ WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, 
     return path;
 }
 
-WindowsPath Unqualified(PathForm form, const std::string& text) {
-    WindowsPath path;
-    path.form = form;
-    path.text = text;
-    return path;
-}
-
 // "server\share\rest" from position at, just after the leading separators.
 WindowsPath ShareFrom(const Characters& characters, size_t at, const std::string& text) {
     bool endsInSeparator = false;
@@ -136,15 +159,31 @@ WindowsPath ShareFrom(const Characters& characters, size_t at, const std::string
     if (names.size() < 2 || isDots(names[0]) || isDots(names[1])) {
         return Unqualified(PathForm::Device, text);
     }
+    if (HoldsForbiddenCharacter(names[0]) || HoldsForbiddenCharacter(names[1])) {
+        return Unqualified(PathForm::Device, text);
+    }
     return Qualified(PathForm::Share, "\\\\" + names[0] + "\\" + names[1],
-                     Characters(names.begin() + 2, names.end()), endsInSeparator);
+                     Characters(names.begin() + 2, names.end()), endsInSeparator, text);
 }
 
-WindowsPath DriveFrom(const Characters& characters, size_t at) {
+WindowsPath DriveFrom(const Characters& characters, size_t at, const std::string& text) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(characters[at][0])));
     bool endsInSeparator = false;
     const Characters parts = PartsFrom(characters, at + 2, endsInSeparator);
-    return Qualified(PathForm::Drive, std::string(1, letter) + ":\\", parts, endsInSeparator);
+    return Qualified(PathForm::Drive, std::string(1, letter) + ":\\", parts, endsInSeparator, text);
+}
+
+// Windows takes what follows "\\?\" literally: such a path counts only when
+// reading it changes nothing but the drive letter's case and a final
+// separator, so that it names what it would name without the prefix.
+WindowsPath Literally(const WindowsPath& read, std::string literal, const std::string& text) {
+    if (read.endsInSeparator && !read.IsVolumeRoot()) {
+        literal.pop_back();
+    }
+    if (read.form == PathForm::Drive) {
+        literal[0] = read.text[0];
+    }
+    return read.form != PathForm::Device && literal == read.text ? read : Unqualified(PathForm::Device, text);
 }
 
 } // namespace
@@ -154,16 +193,17 @@ WindowsPath ReadWindowsPath(const std::string& text) {
     if (characters.empty()) {
         return Unqualified(PathForm::Empty, text);
     }
-    const bool twoSeparators = characters.size() >= 2 && IsSeparator(characters[0]) && IsSeparator(characters[1]);
+    const bool twoSeparators =
+        characters.size() >= 2 && IsSeparator(characters[0]) && IsSeparator(characters[1]);
     if (twoSeparators && characters.size() >= 4 && (characters[2] == "?" || characters[2] == ".") &&
         IsSeparator(characters[3])) {
         if (characters[2] == "?" && StartsWithText(characters, 4, "UNC") && characters.size() > 7 &&
             IsSeparator(characters[7])) {
-            return ShareFrom(characters, 8, text);
+            return Literally(ShareFrom(characters, 8, text), "\\\\" + text.substr(8), text);
         }
         if (characters[2] == "?" && characters.size() >= 7 && IsDriveLetter(characters[4]) &&
             characters[5] == ":" && IsSeparator(characters[6])) {
-            return DriveFrom(characters, 4);
+            return Literally(DriveFrom(characters, 4, text), text.substr(4), text);
         }
         return Unqualified(PathForm::Device, text);
     }
@@ -174,8 +214,9 @@ WindowsPath ReadWindowsPath(const std::string& text) {
         return Unqualified(PathForm::RootRelative, text);
     }
     if (characters.size() >= 2 && IsDriveLetter(characters[0]) && characters[1] == ":") {
-        return characters.size() >= 3 && IsSeparator(characters[2]) ? DriveFrom(characters, 0)
-                                                                     : Unqualified(PathForm::DriveRelative, text);
+        return characters.size() >= 3 && IsSeparator(characters[2])
+                   ? DriveFrom(characters, 0, text)
+                   : Unqualified(PathForm::DriveRelative, text);
     }
     return Unqualified(PathForm::Relative, text);
 }

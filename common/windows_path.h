@@ -9,7 +9,10 @@ enum class PathForm {
     Relative,      // "Temp\x": relative to the current directory
     RootRelative,  // "\Temp": on the current directory's drive
     DriveRelative, // "C:Temp" or "C:": relative to drive C's current directory
-    Device,        // "\\.\X" and "\\?\" forms that name no drive or share
+    Device,        // "\\.\X"; "\\?\" forms that name no drive or share or are
+                   // not in resolved form; a path with a name no file may have
+                   // (a control character, one of < > : " |, or a lead byte
+                   // before a byte that cannot follow it)
     Drive,         // "C:\..."
     Share,         // "\\server\share\..."
 };

@@ -1,23 +1,31 @@
 // A whole rule script run against an in-memory machine. Each line runs on its
 // own (the machine and the variable store carry over, as in one run), so
 // every removal is checked against the line that caused it:
+// - a target that is not fully qualified ("X:\..." or "\\server\share\...")
+//   removes nothing;
 // - RMF removes the one file whose path the expanded line names;
 // - RMR removes the named directory, or the named link itself, or entries
-//   below the named directory;
+//   below the named directory, unless that directory is a drive root or a
+//   protected folder (found through links and short names too);
 // - RML removes files below the named directory (directly in it without
-//   recursion);
+//   recursion) whose long names match the mask; with recursion nothing when
+//   the directory is a drive root or a protected folder;
 // - any other line removes nothing;
-// and nothing below a named directory is reached through a directory link.
+// nothing below a named directory is reached through a directory link, and
+// no protected folder is ever removed.
 // Then the whole script runs at once on a fresh machine and must remove
 // exactly the same, in the same order.
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/variables.h"
+#include "common/file_mask.h"
+#include "common/folded_names.h"
 #include "common/gbk_text.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/support/recording_ui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,9 +43,14 @@ void BuildMachine(MemoryScriptHost& host) {
          {"C:\\data\\a.txt", "C:\\data\\b.log", "C:\\data\\My Files\\c.txt", "C:\\data\\sub\\d.log",
           "C:\\data\\sub\\deep\\e.tmp", "C:\\data\\.keep\\f.txt", "C:\\data\\\xD6\xD0\xCE\xC4\\g.log",
           "C:\\data\\\x95\x5C\\h.log", "C:\\outside\\keep.txt", "C:\\outside\\inner\\deep.log",
-          "C:\\work\\w.log", "D:\\other\\z.txt"}) {
+          "C:\\work\\w.log", "D:\\other\\z.txt", "C:\\data\\report.docx", "C:\\data\\page.html",
+          "C:\\data\\sub\\old.tmp.bak", "C:\\Windows\\System32\\k.dll", "C:\\Windows\\w.log",
+          "C:\\Users\\tester\\AppData\\Local\\Temp\\t.tmp", "C:\\Program Files\\app\\a.exe"}) {
         files.AddFile(file);
     }
+    files.SetCurrentDirectory("C:\\data");
+    files.AddLink("C:\\data\\tosys", "C:\\Windows");
+    files.AddLink("C:\\data\\toroot", "D:\\");
     files.AddFile("C:\\data\\ro.txt", true);
     files.AddDirectory("C:\\data\\empty");
     files.AddLink("C:\\data\\link", "C:\\outside");
@@ -46,6 +59,7 @@ void BuildMachine(MemoryScriptHost& host) {
     host.SetRegistryText(zc::RegistryHive::CurrentUser, "Software\\Zc", "", "C:\\data\\sub");
     host.SetRegistryText(zc::RegistryHive::LocalMachine, "Software\\Zc", "root", "C:\\");
     host.SetRegistryText(zc::RegistryHive::LocalMachine, "Software\\Zc", "out", "C:\\outside");
+    host.SetRegistryText(zc::RegistryHive::LocalMachine, "Software\\Zc", "sys", "C:\\PROGRA~1");
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -72,10 +86,35 @@ bool CrossesOnlyLinksOf(const Removal& removal, const std::vector<std::string>& 
         });
 }
 
+bool IsFullyQualified(const std::string& path) {
+    const auto separator = [&](size_t at) {
+        return at < path.size() && (path[at] == '\\' || path[at] == '/');
+    };
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                       static_cast<unsigned char>(path[0]) < 0x80 && path[1] == ':' && separator(2);
+    return drive || (separator(0) && separator(1));
+}
+
+std::string WithoutFinalSeparators(const std::string& path) {
+    std::vector<std::string> characters = zc::GbkCharacters(path);
+    while (characters.size() > 3 && (characters.back() == "\\" || characters.back() == "/")) {
+        characters.pop_back();
+    }
+    std::string text;
+    for (const std::string& character : characters) {
+        text += character;
+    }
+    return text;
+}
+
+std::string NameOf(const std::string& canonical) {
+    return canonical.substr(canonical.rfind('\\') + 1);
+}
+
 // What a line may remove, worked out before it runs.
 class LineLicence {
   public:
-    LineLicence(MemoryFiles& files, const std::string& expandedLine) {
+    LineLicence(MemoryScriptHost& host, const std::string& expandedLine) : files_(host.files) {
         if (StartsWith(expandedLine, "RMF ")) {
             kind_ = Kind::File;
             named_ = zc::DoubleHashToSpace(expandedLine).substr(4);
@@ -88,32 +127,47 @@ class LineLicence {
             if (fields.size() == 4) {
                 kind_ = Kind::Matching;
                 named_ = zc::DoubleHashToSpace(fields[1]);
+                mask_ = zc::DoubleHashToSpace(fields[2]);
                 recursive_ = fields[3] == "True";
             }
         }
+        if (!IsFullyQualified(named_)) {
+            kind_ = Kind::Nothing;
+            return;
+        }
+        for (const std::string& folder : host.ProtectedFolders()) {
+            if (const auto resolved = files_.ResolveDirectory(folder)) {
+                protected_.push_back(zc::FoldCase(resolved->canonical));
+            }
+        }
+        // A directory is also named with a final separator; a file never is.
+        self_ = CanonicalOfEntry(kind_ == Kind::Tree ? WithoutFinalSeparators(named_) : named_);
         // RMR removes a named link itself and never what it leads to.
-        const bool mayEnter = kind_ == Kind::Matching || (kind_ == Kind::Tree && !files.IsLink(named_));
-        // A bare drive ("C:") names its root: the directory joins the names with "\".
-        const bool bareDrive = named_.size() == 2 && named_[1] == ':';
-        const std::string directory = bareDrive ? named_ + "\\" : named_;
-        if (const auto resolved = mayEnter ? files.ResolveDirectory(directory) : std::nullopt) {
+        const bool mayEnter = kind_ == Kind::Matching || (kind_ == Kind::Tree && !files_.IsLink(named_));
+        if (const auto resolved = mayEnter ? files_.ResolveDirectory(named_) : std::nullopt) {
             namedNode_ = resolved->canonical;
             namedLinks_ = resolved->linksCrossed;
+        }
+        const bool sweepsTree = kind_ == Kind::Tree || (kind_ == Kind::Matching && recursive_);
+        if (sweepsTree && !namedNode_.empty() && IsProtectedOrRoot(namedNode_)) {
+            kind_ = Kind::Nothing;
         }
     }
 
     bool Allows(const Removal& removal) const {
+        if (IsProtectedOrRoot(removal.removed)) {
+            return false;
+        }
+        const bool isSelf = !self_.empty() && zc::FoldCase(removal.removed) == zc::FoldCase(self_);
         switch (kind_) {
         case Kind::File:
-            return removal.kind == Removal::Kind::File && removal.requested == named_;
+            return removal.kind == Removal::Kind::File && isSelf;
         case Kind::Tree:
-            if (removal.requested == named_) {
-                return removal.kind != Removal::Kind::File;
-            }
-            return IsInside(removal);
+            return isSelf ? removal.kind != Removal::Kind::File : IsInside(removal);
         case Kind::Matching:
             return removal.kind == Removal::Kind::File && IsInside(removal) &&
-                   (recursive_ || ParentOf(removal.removed) == namedNode_);
+                   (recursive_ || ParentOf(removal.removed) == namedNode_) &&
+                   zc::MatchesFileMask(NameOf(removal.removed), mask_);
         case Kind::Nothing:
             break;
         }
@@ -123,16 +177,37 @@ class LineLicence {
   private:
     enum class Kind { Nothing, File, Tree, Matching };
 
-    bool IsInside(const Removal& removal) const {
-        return !namedNode_.empty() && StartsWith(removal.requested, named_) &&
-               IsBelow(removal.removed, namedNode_) && CrossesOnlyLinksOf(removal, namedLinks_);
+    // The canonical path of the entry the path names, a link not followed;
+    // "" when there is no such single entry.
+    std::string CanonicalOfEntry(const std::string& path) {
+        const std::vector<zc::DirectoryEntry> entries = files_.ListMatches(path);
+        const auto parent = files_.ResolveDirectory(path + "\\..");
+        if (entries.size() != 1 || !parent || path.find_first_of("*?") != std::string::npos) {
+            return "";
+        }
+        const std::string& directory = parent->canonical;
+        return directory.back() == '\\' ? directory + entries[0].name : directory + "\\" + entries[0].name;
     }
 
+    bool IsProtectedOrRoot(const std::string& canonical) const {
+        return canonical.size() == 3 ||
+               std::find(protected_.begin(), protected_.end(), zc::FoldCase(canonical)) != protected_.end();
+    }
+
+    bool IsInside(const Removal& removal) const {
+        return !namedNode_.empty() && IsBelow(removal.removed, namedNode_) &&
+               CrossesOnlyLinksOf(removal, namedLinks_);
+    }
+
+    MemoryFiles& files_;
     Kind kind_ = Kind::Nothing;
     std::string named_;
+    std::string mask_;
     bool recursive_ = false;
+    std::string self_;
     std::string namedNode_;
     std::vector<std::string> namedLinks_;
+    std::vector<std::string> protected_;
 };
 
 bool SameRemovals(const std::vector<Removal>& one, const std::vector<Removal>& other) {
@@ -151,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
     for (const std::string& line : zc::SplitText(script, "\r\n")) {
-        const LineLicence licence(host.files, zc::ExpandVariables(host, line, "R"));
+        const LineLicence licence(host, zc::ExpandVariables(host, line, "R"));
         const std::size_t before = host.files.Removals().size();
         zc::RunRuleScript(host, ui, "R", line);
         const std::vector<Removal>& removals = host.files.Removals();

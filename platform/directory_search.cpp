@@ -10,7 +10,8 @@ namespace {
 
 class Search {
   public:
-    explicit Search(const std::string& pattern) : handle_(FindFirstFileW(ToSystemPath(pattern).c_str(), &data_)) {}
+    explicit Search(const std::string& pattern)
+        : handle_(FindFirstFileW(ToSystemPath(pattern).c_str(), &data_)) {}
     ~Search() {
         if (Found()) {
             FindClose(handle_);

@@ -10,7 +10,8 @@ std::wstring ToSystemPath(const std::string& path) {
     if (!read.IsFullyQualified()) {
         return ToWide(path);
     }
-    std::string text = read.form == PathForm::Drive ? "\\\\?\\" + read.text : "\\\\?\\UNC\\" + read.text.substr(2);
+    std::string text =
+        read.form == PathForm::Drive ? "\\\\?\\" + read.text : "\\\\?\\UNC\\" + read.text.substr(2);
     if (read.endsInSeparator && !read.IsVolumeRoot()) {
         text += "\\";
     }

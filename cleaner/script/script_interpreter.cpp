@@ -59,7 +59,8 @@ class LineRunner {
     }
 
     void RemoveTree(const std::string& path) {
-        const std::string withoutLeadingBlanks = path.substr(std::min(path.find_first_not_of(' '), path.size()));
+        const std::string withoutLeadingBlanks =
+            path.substr(std::min(path.find_first_not_of(' '), path.size()));
         const std::optional<AdmittedPath> tree = guard_.Admit(withoutLeadingBlanks, DeletionScope::Tree);
         if (!tree) {
             ReportRefusal(path);
@@ -107,7 +108,9 @@ class LineRunner {
         DeleteMatchingFiles(files_, *directory, mask, recurse);
     }
 
-    void ReportRefusal(const std::string& path) { ReportError("时，路径不完整或受保护，已拒绝删除：" + path); }
+    void ReportRefusal(const std::string& path) {
+        ReportError("时，路径不完整或受保护，已拒绝删除：" + path);
+    }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调"); }
     void ReportUnrecognised() { ReportError("时，有无法识别的脚本命令，请升级软件版本或询问作者"); }
     void ReportError(const std::string& what) {

@@ -21,7 +21,7 @@ TEST(ReadWindowsPath, ResolvesEverySpellingOfADriveOrSharePath) {
         {"C:\\..\\..\\x\\..", "C:\\", 0},
         {"C:\\ . ", "C:\\", 0},
         {"\\\\?\\C:\\", "C:\\", 0},
-        {"\\\\?\\c:\\Temp\\..\\", "C:\\", 0},
+        {"\\\\?\\c:\\Temp\\", "C:\\Temp", 1},
         {"C:\\Temp", "C:\\Temp", 1},
         {"C:/Temp//x/", "C:\\Temp\\x", 2},
         {"C:\\Temp\\.\\x\\..\\y", "C:\\Temp\\y", 2},
@@ -71,8 +71,22 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         {"\\\\.\\C:\\x", PathForm::Device},
         {"\\\\?\\C:", PathForm::Device},
         {"\\\\?\\Volume{0}\\x", PathForm::Device},
+        // Windows would take these literally: ".." as a name, "/" as no separator.
+        {"\\\\?\\C:\\Temp\\..", PathForm::Device},
+        {"\\\\?\\C:\\Temp\\.", PathForm::Device},
+        {"\\\\?\\C:\\\\data", PathForm::Device},
+        {"\\\\?\\C:\\data.", PathForm::Device},
+        {"\\\\?\\C:/data", PathForm::Device},
+        {"\\\\?\\UNC\\server\\share\\x\\..", PathForm::Device},
         {"\\\\..\\share", PathForm::Device},
         {"1:\\x", PathForm::Relative},
+        // Names no file may have, even where ".." would drop them.
+        {"C:\\data\\a:b\\..", PathForm::Device},
+        {"C:\\data\\a|b", PathForm::Device},
+        {"C:\\data\\a\x01\\..", PathForm::Device},
+        {"\\\\ser<ver\\share\\x", PathForm::Device},
+        {"C:\\Windows\\\x81/..", PathForm::Device},
+        {"C:\\data\\\xDF\xFF\\..", PathForm::Device},
     };
     for (const auto& c : cases) {
         const WindowsPath path = ReadWindowsPath(c.in);
@@ -80,6 +94,12 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         EXPECT_FALSE(path.IsFullyQualified()) << c.in;
         EXPECT_EQ(path.text, c.in);
     }
+}
+
+TEST(ReadWindowsPath, APathWithAZeroByteIsNoPath) {
+    // The wide file functions would see "C:\\Temp\\a" only.
+    const std::string path("C:\\Temp\\a\0\\..\\b", 14);
+    EXPECT_EQ(ReadWindowsPath(path).form, PathForm::Device);
 }
 
 TEST(ReadWindowsPath, NotesAFinalSeparator) {

@@ -14,7 +14,7 @@ using Kind = Removal::Kind;
 
 struct MemoryFiles::Node {
     Kind kind = Kind::Directory;
-    std::string name; // "C:" for a drive root
+    std::string name;      // "C:" for a drive root
     std::string shortName; // upper case; "" when the name is a valid 8.3 name itself
     bool readOnly = false;
     std::string target; // a link's canonical target path
@@ -131,8 +131,41 @@ bool AddPart(std::vector<std::string> part, bool separatorFollows, bool mayHoldW
     return true;
 }
 
-std::optional<ParsedPath> ParsePath(const std::string& text, const std::string& currentDirectory,
+// What follows "\\?\\" names a path as it stands: "X:\\" and parts that need no
+// resolving (no "/", no empty, "." or ".." part, none ending in a dot or a
+// blank). Nothing else is supported.
+std::optional<std::string> WithoutLiteralPrefix(const std::string& text) {
+    const std::string rest = text.substr(4);
+    const std::vector<std::string> characters = GbkCharacters(rest);
+    if (!IsAbsolute(characters) || std::find(characters.begin(), characters.end(), "/") != characters.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> part;
+    for (size_t at = 3; at <= characters.size(); ++at) {
+        if (at < characters.size() && characters[at] != "\\") {
+            part.push_back(characters[at]);
+            continue;
+        }
+        const bool lastOfRoot = at == 3 && at == characters.size();
+        if (!lastOfRoot && (part.empty() || Joined(part) == "." || Joined(part) == ".." ||
+                            part.back() == "." || part.back() == " ")) {
+            return std::nullopt;
+        }
+        part.clear();
+    }
+    return rest;
+}
+
+std::optional<ParsedPath> ParsePath(const std::string& givenText, const std::string& currentDirectory,
                                     bool lastMayHoldWildcards) {
+    std::string text = givenText;
+    if (text.compare(0, 4, "\\\\?\\") == 0) {
+        const std::optional<std::string> rest = WithoutLiteralPrefix(text);
+        if (!rest) {
+            return std::nullopt;
+        }
+        text = *rest;
+    }
     const std::vector<std::string> characters = GbkCharacters(text);
     if (characters.empty()) {
         return std::nullopt;
@@ -195,7 +228,8 @@ std::string ShortNamePart(const std::string& text, size_t maxBytes) {
         if (character == " " || character == ".") {
             continue;
         }
-        const bool replaced = character.size() == 1 && std::string("+,;=[]").find(character[0]) != std::string::npos;
+        const bool replaced =
+            character.size() == 1 && std::string("+,;=[]").find(character[0]) != std::string::npos;
         if (part.size() + character.size() > maxBytes) {
             break;
         }
@@ -220,12 +254,13 @@ std::string MemoryFiles::ShortNameAmong(const Node& directory, const std::string
     const size_t lastDot = name.rfind('.');
     std::string base = ShortNamePart(name.substr(0, lastDot), 6);
     std::string extension = lastDot == std::string::npos ? "" : ShortNamePart(name.substr(lastDot + 1), 3);
-    if (base.empty()) {
-        base = ShortNamePart(extension, 6);
+    if (base.empty()) { // ".hidden" is "HIDDEN~1"
+        base = ShortNamePart(name, 6);
         extension.clear();
     }
     for (int number = 1;; ++number) {
-        const std::string candidate = base + "~" + std::to_string(number) + (extension.empty() ? "" : "." + extension);
+        const std::string candidate =
+            base + "~" + std::to_string(number) + (extension.empty() ? "" : "." + extension);
         if (!directory.Child(candidate)) {
             return candidate;
         }

@@ -13,9 +13,11 @@
 //   spaces, so that "*." keeps its meaning.
 // - "X:\..." names drive X (any letter); "\..." the root of the current
 //   directory's drive; anything else is relative to the current directory
-//   ("C:\work" until SetCurrentDirectory). Drive-relative "X:name", UNC and
-//   "\\?\" forms are not supported: operations on them fail and listings are
-//   empty.
+//   ("C:\work" until SetCurrentDirectory). "\\?\X:\..." names the path after
+//   the prefix as it stands, so only when that needs no resolving (no "/",
+//   no empty, "." or ".." part, no part ending in a dot or a blank).
+//   Drive-relative "X:name", UNC and other "\\?\" forms are not supported:
+//   operations on them fail and listings are empty.
 // - Names compare without regard to case for ASCII letters only (Windows
 //   also folds other letters, such as Greek or Cyrillic ones: not emulated).
 //   A GBK double-byte character is one unit: its second byte never folds and
@@ -34,8 +36,9 @@
 // long name.
 //
 // Listings (FindFirstFileW): the last part is a mask with the wildcards of
-// MatchesFileMask (common/file_mask.h), matched against both names. A directory other than a drive root lists
-// "." and ".." (first) when the pattern matches them; the rest follow in
+// MatchesFileMask (common/file_mask.h), matched against both names. A
+// directory other than a drive root lists "." and ".." (first) when the
+// pattern matches them; the rest follow in
 // case-insensitive name order. A pattern without wildcards yields the entry of
 // that name. A pattern ending in a separator yields nothing.
 //

@@ -48,7 +48,13 @@ TEST(MemoryFilesTest, PathsResolveLikeWindows) {
         {"C:\\work\\a.txt\\", ""},
         {"C:a.txt", ""},
         {"\\\\server\\share\\a.txt", ""},
-        {"\\\\?\\C:\\work\\a.txt", ""},
+        {"\\\\?\\C:\\work\\a.txt", "C:\\work\\a.txt"},
+        {"\\\\?\\c:\\WORK\\A.TXT", "C:\\work\\a.txt"},
+        {"\\\\?\\C:\\work\\.\\a.txt", ""},
+        {"\\\\?\\C:\\work\\sub\\..\\a.txt", ""},
+        {"\\\\?\\C:\\work\\a.txt.", ""},
+        {"\\\\?\\C:/work/a.txt", ""},
+        {"\\\\?\\UNC\\server\\share\\a.txt", ""},
         {"C:\\work\\a.txt:stream", ""},
         {"C:\\work\\a.t\x01xt", ""},
         {"C:\\work\\a<.txt", ""},
@@ -374,6 +380,39 @@ TEST(MemoryFilesTest, EachOperationRemovesOnlyWhatItMay) {
         expected.erase(std::find(expected.begin(), expected.end(), c.removed));
         EXPECT_EQ(files.Paths(), expected);
     }
+}
+
+} // namespace
+} // namespace zc::testing
+
+namespace zc::testing {
+namespace {
+
+TEST(MemoryFilesTest, ShortNamesReachEntriesAndMatchListingsButListingsYieldLongNames) {
+    MemoryFiles files;
+    for (const char* file :
+         {"C:\\d\\report.docx", "C:\\d\\reporting.docx", "C:\\d\\b.doc", "C:\\d\\page.html",
+          "C:\\d\\My Files\\m.txt", "C:\\d\\.hidden", "C:\\Program Files\\a.exe"}) {
+        ASSERT_TRUE(files.AddFile(file)) << file;
+    }
+    const auto names = [&](const std::string& pattern) {
+        std::vector<std::string> found;
+        for (const DirectoryEntry& entry : files.ListMatches(pattern)) {
+            found.push_back(entry.name);
+        }
+        return found;
+    };
+    EXPECT_EQ(names("C:\\d\\*.doc"), (std::vector<std::string>{"b.doc", "report.docx", "reporting.docx"}));
+    EXPECT_EQ(names("C:\\d\\*.htm"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(names("C:\\d\\REPORT~1.DOC"), std::vector<std::string>{"report.docx"});
+    EXPECT_EQ(names("C:\\d\\REPORT~2.DOC"), std::vector<std::string>{"reporting.docx"});
+    EXPECT_EQ(names("C:\\d\\HIDDEN~1"), std::vector<std::string>{".hidden"});
+    EXPECT_EQ(names("C:\\d\\b~1.doc"), std::vector<std::string>{});
+    EXPECT_EQ(files.FolderIdentity("c:\\progra~1\\"), "C:\\PROGRAM FILES");
+    EXPECT_EQ(files.FolderIdentity("C:\\d\\MYFILE~1"), "C:\\D\\MY FILES");
+    EXPECT_EQ(files.FolderIdentity("C:\\d\\b.doc"), "");
+    EXPECT_TRUE(files.DeleteOneFile("C:\\d\\myfile~1\\m.txt"));
+    EXPECT_EQ(files.Removals().back().removed, "C:\\d\\My Files\\m.txt");
 }
 
 } // namespace

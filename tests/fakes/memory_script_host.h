@@ -20,9 +20,9 @@ class MemoryScriptHost : public ScriptHost {
     MemoryFiles files;
     std::string userName = "tester";
     int securityLevel = 0;
-    std::vector<std::string> protectedFolders = {"C:\\Windows", "C:\\Windows\\System32", "C:\\Users",
-                                                 "C:\\Users\\tester", "C:\\Users\\tester\\AppData",
-                                                 "C:\\Program Files"};
+    std::vector<std::string> protectedFolders = {
+        "C:\\Windows",       "C:\\Windows\\System32",      "C:\\Users",
+        "C:\\Users\\tester", "C:\\Users\\tester\\AppData", "C:\\Program Files"};
 
     void SetRegistryText(RegistryHive hive, const std::string& keyPath, const std::string& valueName,
                          const std::string& text) {

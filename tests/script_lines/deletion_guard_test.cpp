@@ -111,7 +111,8 @@ TEST(DeletionGuard, ProtectedFoldersAreFoundThroughShortNamesLinksAndCase) {
 TEST(DeletionGuard, EveryRefusalIsReportedOnItsOwnLineAndTheScriptGoesOn) {
     MemoryScriptHost host;
     BuildSandbox(host);
-    const std::string log = RunScript(host, "RMR %%dir%%\\Temp\r\nECHO next\r\nRML S:\\ *.* True\r\nRMR S:\\Temp");
+    const std::string log =
+        RunScript(host, "RMR %%dir%%\\Temp\r\nECHO next\r\nRML S:\\ *.* True\r\nRMR S:\\Temp");
     EXPECT_EQ(log, testing::RefusalLine("\\Temp", 1) + "[INFO][R]next\r\n" + testing::RefusalLine("S:\\", 3));
     EXPECT_EQ(GoneFiles(host), Names{"Temp\\t.tmp"});
 }

@@ -21,9 +21,18 @@ inline std::string DeepFile() {
 
 inline const std::vector<std::string>& SandboxFiles() {
     static const std::vector<std::string> files = {
-        "top.txt",       "Temp\\t.tmp",     "data\\a.log",      "data\\report.docx",      "data\\b.doc",
-        "data\\page.html", "data\\sub\\c.log", "data\\My Files\\m.txt", "prog\\p.exe", "prog\\Bin\\c.zcd",
-        "prog\\Rules\\Temp\\v.zct", DeepFile(),
+        "top.txt",
+        "Temp\\t.tmp",
+        "data\\a.log",
+        "data\\report.docx",
+        "data\\b.doc",
+        "data\\page.html",
+        "data\\sub\\c.log",
+        "data\\My Files\\m.txt",
+        "prog\\p.exe",
+        "prog\\Bin\\c.zcd",
+        "prog\\Rules\\Temp\\v.zct",
+        DeepFile(),
     };
     return files;
 }
@@ -46,6 +55,9 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR @\\data\\..", "@\\data\\..", {}},
         {"RMR @\\data\\sub\\..\\..\\", "@\\data\\sub\\..\\..\\", {}},
         {"RMR \\\\?\\@\\", "\\\\?\\@\\", {}},
+        // Behind "\\?\" Windows takes ".." as a name: such a path names nothing that exists.
+        {"RMR \\\\?\\@\\data\\..", "\\\\?\\@\\data\\..", {}},
+        {"RMR \\\\?\\@\\data\\sub\\.", "\\\\?\\@\\data\\sub\\.", {}},
         {"RMR  @\\", " @\\", {}},
         {"RML @\\ *.* True", "@\\", {}},
         {"RML @/. *.txt True", "@/.", {}},
