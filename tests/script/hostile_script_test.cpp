@@ -20,6 +20,10 @@ namespace {
 
 using Tree = std::map<std::string, std::string>;
 
+std::string Refused(const std::string& path) {
+    return "[ERROR]执行规则  R时，路径不完整或受保护，已拒绝删除：" + path + "，此位于脚本行：1\r\n";
+}
+
 std::string Unrecognised(int line) {
     return "[ERROR]执行规则  R时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：" +
            std::to_string(line) + "\r\n";
@@ -83,8 +87,11 @@ TEST_F(HostileScriptTest, BadLinesChangeNothingButWhatTheyName) {
     } cases[] = {
         {"binary line", binary, Unrecognised(1), before_},
         {"binary echo", "ECHO " + binary, "[INFO][R]" + binary + "\r\n", before_},
-        {"binary file name", "RMF " + at + "\\target\\" + binary, "", before_},
-        {"binary tree name", "RMR " + at + "\\target\\" + binary, "", before_},
+        // Names no file may have are refused before anything is looked up.
+        {"binary file name", "RMF " + at + "\\target\\" + binary, Refused(at + "\\target\\" + binary),
+         before_},
+        {"binary tree name", "RMR " + at + "\\target\\" + binary, Refused(at + "\\target\\" + binary),
+         before_},
         {"binary mask", "RML " + at + "\\target " + binaryMask + ".* True", "", before_},
         {"cut-off character after a file name", "RMF " + at + "\\target\\a.txt" + kLead, "", before_},
         {"cut-off character after a tree name", "RMR " + at + "\\target" + kLead, "", before_},

@@ -101,11 +101,15 @@ TEST_F(ScriptInterpreterTest, TreeDeleteLeavesDotNamedEntriesAndReportsTheFailur
               (Names{"t\\.keep", "t\\.git\\c.txt"}));
 }
 
-TEST_F(ScriptInterpreterTest, DriveRootsAreNeverDeleted) {
-    // A root that could be deleted would be a disaster; the refusal is silent
-    // because the existence test does not find "C:\".
-    for (const char* line : {"RMR C:\\", "RMR   C:", "RMR ", "RMR ####"}) {
-        EXPECT_EQ(Run(line), "") << line;
+TEST_F(ScriptInterpreterTest, DriveRootsAndEmptyTargetsAreRefusedAndReported) {
+    const struct {
+        const char* line;
+        const char* path;
+    } cases[] = {{"RMR C:\\", "C:\\"}, {"RMR   C:", "  C:"}, {"RMR ", ""}, {"RMR ####", "  "}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line), "[ERROR]执行规则  R时，路径不完整或受保护，已拒绝删除：" +
+                                   std::string(c.path) + "，此位于脚本行：1\r\n")
+            << c.line;
     }
     EXPECT_TRUE(FileExists("C:\\windows"));
 }
