@@ -141,7 +141,10 @@ class LineLicence {
             }
         }
         // A directory is also named with a final separator; a file never is.
-        self_ = CanonicalOfEntry(kind_ == Kind::Tree ? WithoutFinalSeparators(named_) : named_);
+        const std::string withoutSeparators = WithoutFinalSeparators(named_);
+        if (kind_ == Kind::Tree || withoutSeparators == named_) {
+            self_ = files_.EntryPath(withoutSeparators).value_or("");
+        }
         // RMR removes a named link itself and never what it leads to.
         const bool mayEnter = kind_ == Kind::Matching || (kind_ == Kind::Tree && !files_.IsLink(named_));
         if (const auto resolved = mayEnter ? files_.ResolveDirectory(named_) : std::nullopt) {
@@ -176,18 +179,6 @@ class LineLicence {
 
   private:
     enum class Kind { Nothing, File, Tree, Matching };
-
-    // The canonical path of the entry the path names, a link not followed;
-    // "" when there is no such single entry.
-    std::string CanonicalOfEntry(const std::string& path) {
-        const std::vector<zc::DirectoryEntry> entries = files_.ListMatches(path);
-        const auto parent = files_.ResolveDirectory(path + "\\..");
-        if (entries.size() != 1 || !parent || path.find_first_of("*?") != std::string::npos) {
-            return "";
-        }
-        const std::string& directory = parent->canonical;
-        return directory.back() == '\\' ? directory + entries[0].name : directory + "\\" + entries[0].name;
-    }
 
     bool IsProtectedOrRoot(const std::string& canonical) const {
         return canonical.size() == 3 ||

@@ -335,6 +335,11 @@ bool MemoryFiles::Locate(const std::string& path, Located& found) {
     return true;
 }
 
+std::optional<std::string> MemoryFiles::EntryPath(const std::string& path) {
+    Located found;
+    return Locate(path, found) ? std::optional<std::string>(found.canonical) : std::nullopt;
+}
+
 std::optional<Resolution> MemoryFiles::ResolveDirectory(const std::string& path) {
     const std::optional<ParsedPath> parsed = ParsePath(path, currentDirectory_, false);
     if (!parsed) {

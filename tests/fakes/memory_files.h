@@ -90,6 +90,9 @@ class MemoryFiles : public FileOperations {
     // The directory that a listing of path\* looks into: links in every part
     // followed, the last one too; nothing when no directory is there.
     std::optional<Resolution> ResolveDirectory(const std::string& path);
+    // The canonical path of the entry the path names, a link at its end not
+    // followed; nothing when there is none.
+    std::optional<std::string> EntryPath(const std::string& path);
     // The canonical path of every entry ("C:\" for a drive root), sorted.
     std::vector<std::string> Paths() const;
     // Every successful removal, oldest first.
