@@ -1,8 +1,11 @@
 #include "common/windows_path.h"
 
 #include "common/folded_names.h"
+#include "common/gbk_text.h"
 
 #include <cctype>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace zc {
@@ -219,6 +222,45 @@ WindowsPath ReadWindowsPath(const std::string& text) {
                    : Unqualified(PathForm::DriveRelative, text);
     }
     return Unqualified(PathForm::Relative, text);
+}
+
+} // namespace zc
+
+namespace zc {
+
+bool IsResolvedDrivePath(const std::string& path) {
+    if (path.size() < 3 || path[0] < 'A' || path[0] > 'Z' || path[1] != ':' || path[2] != '\\') {
+        return false;
+    }
+    size_t partStart = 3;
+    for (size_t at = 3; at <= path.size(); ++at) {
+        const unsigned char byte = at < path.size() ? static_cast<unsigned char>(path[at]) : '\\';
+        if (IsGbkLeadByte(byte)) {
+            const unsigned char trail = at + 1 < path.size() ? static_cast<unsigned char>(path[at + 1]) : 0;
+            if (trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        if (byte != '\\') {
+            if (byte < 0x20 || std::strchr("<>:\"|/", byte) != nullptr) {
+                return false;
+            }
+            continue;
+        }
+        const std::string_view part(path.data() + partStart, at - partStart);
+        const bool finalSeparator = at == path.size() - 1;
+        if ((part.empty() && !(at == path.size() && partStart == 3)) || part == "." || part == ".." ||
+            (!part.empty() && (part.back() == '.' || part.back() == ' '))) {
+            return false;
+        }
+        if (finalSeparator) {
+            return true;
+        }
+        partStart = at + 1;
+    }
+    return true;
 }
 
 } // namespace zc

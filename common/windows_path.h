@@ -41,4 +41,11 @@ struct WindowsPath {
 // GBK text: the second byte of a double-byte character is never a separator.
 WindowsPath ReadWindowsPath(const std::string& path);
 
+// True when the path is a drive path that reading would not change but for a
+// final separator ("C:\\Temp\\a.log", "C:\\Temp\\"): an upper-case drive letter,
+// no "/", no empty, "." or ".." part, no part ending in a dot or a blank, no
+// name that no file may have. One pass over the bytes, for paths built from
+// a read path and listed names.
+bool IsResolvedDrivePath(const std::string& path);
+
 } // namespace zc

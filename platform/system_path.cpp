@@ -6,6 +6,9 @@
 namespace zc {
 
 std::wstring ToSystemPath(const std::string& path) {
+    if (IsResolvedDrivePath(path)) {
+        return ToWide("\\\\?\\" + path);
+    }
     const WindowsPath read = ReadWindowsPath(path);
     if (!read.IsFullyQualified()) {
         return ToWide(path);

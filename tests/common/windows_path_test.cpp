@@ -111,3 +111,51 @@ TEST(ReadWindowsPath, NotesAFinalSeparator) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+// The quick test must never call a path resolved that reading would change.
+TEST(IsResolvedDrivePath, AgreesWithReadingThePath) {
+    const struct {
+        const char* path;
+        bool resolved;
+    } cases[] = {
+        {"C:\\", true},
+        {"C:\\Temp", true},
+        {"C:\\Temp\\", true},
+        {"C:\\Temp\\a.log", true},
+        {"C:\\My Files\\*.log", true},
+        {"C:\\\x95\x5C\\x", true},
+        {"C:\\\xD6\xD0\xCE\xC4", true},
+        {"c:\\Temp", false},
+        {"C:", false},
+        {"C:Temp", false},
+        {"C:/Temp", false},
+        {"C:\\\\Temp", false},
+        {"C:\\Temp\\\\", false},
+        {"C:\\.\\Temp", false},
+        {"C:\\Temp\\..", false},
+        {"C:\\Temp.\\x", false},
+        {"C:\\Temp \\x", false},
+        {"C:\\a.txt.", false},
+        {"C:\\a.txt ", false},
+        {"C:\\*.", false},
+        {"C:\\a:b", false},
+        {"C:\\a\x01", false},
+        {"C:\\\x81/..", false},
+        {"C:\\a\x81", false},
+        {"\\\\server\\share", false},
+        {"\\\\?\\C:\\Temp", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsResolvedDrivePath(c.path), c.resolved) << c.path;
+        if (c.resolved) {
+            const WindowsPath read = ReadWindowsPath(c.path);
+            EXPECT_EQ(read.text + (read.endsInSeparator && !read.IsVolumeRoot() ? "\\" : ""), c.path);
+        }
+    }
+}
+
+} // namespace
+} // namespace zc

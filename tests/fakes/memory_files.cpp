@@ -131,9 +131,9 @@ bool AddPart(std::vector<std::string> part, bool separatorFollows, bool mayHoldW
     return true;
 }
 
-// What follows "\\?\\" names a path as it stands: "X:\\" and parts that need no
+// What follows "\\?\" names a path as it stands: "X:\" and parts that need no
 // resolving (no "/", no empty, "." or ".." part, none ending in a dot or a
-// blank). Nothing else is supported.
+// blank), a final separator allowed. Nothing else is supported.
 std::optional<std::string> WithoutLiteralPrefix(const std::string& text) {
     const std::string rest = text.substr(4);
     const std::vector<std::string> characters = GbkCharacters(rest);
@@ -146,9 +146,10 @@ std::optional<std::string> WithoutLiteralPrefix(const std::string& text) {
             part.push_back(characters[at]);
             continue;
         }
-        const bool lastOfRoot = at == 3 && at == characters.size();
-        if (!lastOfRoot && (part.empty() || Joined(part) == "." || Joined(part) == ".." ||
-                            part.back() == "." || part.back() == " ")) {
+        // Nothing after the root or after a final separator.
+        const bool endsHere = at == characters.size() && (at == 3 || characters[at - 1] == "\\");
+        if (!endsHere && (part.empty() || Joined(part) == "." || Joined(part) == ".." || part.back() == "." ||
+                          part.back() == " ")) {
             return std::nullopt;
         }
         part.clear();

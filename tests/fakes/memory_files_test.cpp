@@ -51,6 +51,7 @@ TEST(MemoryFilesTest, PathsResolveLikeWindows) {
         {"\\\\?\\C:\\work\\a.txt", "C:\\work\\a.txt"},
         {"\\\\?\\c:\\WORK\\A.TXT", "C:\\work\\a.txt"},
         {"\\\\?\\C:\\work\\.\\a.txt", ""},
+        {"\\\\?\\C:\\work\\\\a.txt", ""},
         {"\\\\?\\C:\\work\\sub\\..\\a.txt", ""},
         {"\\\\?\\C:\\work\\a.txt.", ""},
         {"\\\\?\\C:/work/a.txt", ""},
