@@ -134,8 +134,9 @@ WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, 
                       const std::string& text) {
     // Windows would apply ".." before it looks at the names, but a path with
     // such a name anywhere is no path a rule means.
-    for (const std::string& part : parts) {
-        if (HoldsForbiddenCharacter(part)) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (HoldsForbiddenCharacter(parts[i]) || (!last && HasWildcard(parts[i]))) {
             return Unqualified(PathForm::Device, text);
         }
     }
@@ -233,6 +234,7 @@ bool IsResolvedDrivePath(const std::string& path) {
         return false;
     }
     size_t partStart = 3;
+    bool wildcard = false;
     for (size_t at = 3; at <= path.size(); ++at) {
         const unsigned char byte = at < path.size() ? static_cast<unsigned char>(path[at]) : '\\';
         if (IsGbkLeadByte(byte)) {
@@ -247,6 +249,7 @@ bool IsResolvedDrivePath(const std::string& path) {
             if (byte < 0x20 || std::strchr("<>:\"|/", byte) != nullptr) {
                 return false;
             }
+            wildcard = wildcard || byte == '*' || byte == '?';
             continue;
         }
         const std::string_view part(path.data() + partStart, at - partStart);
@@ -257,6 +260,9 @@ bool IsResolvedDrivePath(const std::string& path) {
         }
         if (finalSeparator) {
             return true;
+        }
+        if (wildcard && at < path.size()) {
+            return false;
         }
         partStart = at + 1;
     }

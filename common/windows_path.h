@@ -12,7 +12,8 @@ enum class PathForm {
     Device,        // "\\.\X"; "\\?\" forms that name no drive or share or are
                    // not in resolved form; a path with a name no file may have
                    // (a control character, one of < > : " |, or a lead byte
-                   // before a byte that cannot follow it)
+                   // before a byte that cannot follow it) or wildcards before
+                   // its last part
     Drive,         // "C:\..."
     Share,         // "\\server\share\..."
 };

@@ -86,6 +86,8 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         {"C:\\data\\a\x01\\..", PathForm::Device},
         {"\\\\ser<ver\\share\\x", PathForm::Device},
         {"C:\\Windows\\\x81/..", PathForm::Device},
+        {"C:\\data\\*.tmp\\..", PathForm::Device},
+        {"C:\\da?a\\x", PathForm::Device},
         {"C:\\data\\\xDF\xFF\\..", PathForm::Device},
     };
     for (const auto& c : cases) {
@@ -126,6 +128,8 @@ TEST(IsResolvedDrivePath, AgreesWithReadingThePath) {
         {"C:\\Temp\\", true},
         {"C:\\Temp\\a.log", true},
         {"C:\\My Files\\*.log", true},
+        {"C:\\My Files\\*.log\\", true},
+        {"C:\\*\\x", false},
         {"C:\\\x95\x5C\\x", true},
         {"C:\\\xD6\xD0\xCE\xC4", true},
         {"c:\\Temp", false},
