@@ -29,7 +29,8 @@ class DirectoryLinkTest : public ::testing::Test {
         ASSERT_NE(fixture, nullptr) << "run through ctest: the setup step makes the links";
         root_ = testing::WindowsPathOfUnixPath(fixture);
     }
-    // <case>\tree\a.txt, <case>\tree\sub\b.txt, <case>\tree\sub\link -> <case>\target
+    // <case>\tree\a.txt, <case>\tree\sub\b.txt, <case>\tree\sub\link -> <case>\target,
+    // <case>\filelink -> <case>\tree\a.txt
     std::string Case(const char* name) const { return root_ + "\\" + name; }
     static Names TargetFiles(const std::string& folder) {
         return testing::Existing(folder, {"target\\keep.txt", "target\\inner\\deep.txt"});
@@ -57,6 +58,15 @@ TEST_F(DirectoryLinkTest, TreeDeleteOfALinkLeavesWhatItLeadsTo) {
     testing::RecordingUserInterface ui;
     RunRuleScript(host_, ui, "R", "RMR " + Case("top") + "\\tree\\sub\\link");
     EXPECT_EQ(TargetFiles(Case("top")), (Names{"target\\keep.txt", "target\\inner\\deep.txt"}));
+}
+
+TEST_F(DirectoryLinkTest, TreeDeleteOfALinkToAFileKeepsItAndReportsTheFileError) {
+    // Wine shows a link to a file as the file; Windows as a link. Either way it stays.
+    testing::RecordingUserInterface ui;
+    RunRuleScript(host_, ui, "R", "RMR " + Case("top") + "\\filelink");
+    EXPECT_EQ(ui.cleanupLog, "[ERROR]执行规则  R时，针对文件的处理发生了异常回调，此位于脚本行：1\r\n");
+    EXPECT_EQ(testing::Existing(Case("top"), {"filelink", "tree\\a.txt"}),
+              (Names{"filelink", "tree\\a.txt"}));
 }
 
 TEST_F(DirectoryLinkTest, RecursiveMaskDeleteDoesNotEnterTheLink) {
