@@ -9,7 +9,22 @@ namespace zc {
 // The folder of the running executable, without a trailing backslash.
 std::string ProgramDirectory();
 
+// What a whole-file read found.
+enum class ReadOutcome {
+    kRead,
+    kMissing,
+    // The file is there but could not be read whole: locked by another
+    // program, shared without read access, or a failing read.
+    kFailed,
+};
+// The whole file into bytes, which stay empty unless the outcome is kRead.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes);
+// The whole file; empty when it is missing or could not be read.
 std::string ReadFileBytes(const std::string& path);
+// Writes the bytes into a fresh file in the target's folder and then puts it
+// in the target's place in one step, so the target is always either the old
+// file or the complete new one; false, with the target untouched, when any
+// step fails.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);

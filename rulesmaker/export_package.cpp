@@ -4,7 +4,6 @@
 #include "common/package_archive.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
-#include "platform/gbk.h"
 #include "platform/profile.h"
 #include "rulesmaker/chinese_chars.h"
 
@@ -89,22 +88,6 @@ std::string BuildMemberArchive(const RuleFields& rule, const std::string& workPa
     return members.empty() ? std::string() : BuildZipArchive(members);
 }
 
-// Writes the bytes beside the target first, so that the target is either
-// the old file or the complete new one.
-bool ReplaceFileBytes(const std::string& target, const std::string& bytes) {
-    std::string partial;
-    for (unsigned attempt = 0; partial.empty() || FileExists(partial); ++attempt) {
-        partial =
-            target + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".part";
-    }
-    if (WriteFileBytes(partial, bytes) &&
-        MoveFileExW(ToWide(partial).c_str(), ToWide(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
-        return true;
-    }
-    DeleteOneFile(partial);
-    return false;
-}
-
 } // namespace
 
 void ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
@@ -123,7 +106,7 @@ void ExportPackage(const RuleFields& rule, const std::string& programDirectory, 
     }
     const std::string archive = BuildMemberArchive(rule, workParent);
     const std::string package = SealBytes(archive, kPackageKey);
-    if (package.empty() || !ReplaceFileBytes(programDirectory + "\\" + rule.name + ".zcp", package)) {
+    if (package.empty() || !WriteFileBytes(programDirectory + "\\" + rule.name + ".zcp", package)) {
         messages.ShowMessage(kExportFailed, kMakerCaption);
         return;
     }

@@ -15,6 +15,8 @@
 #include "platform/tree_delete.h"
 #include "platform/profile.h"
 
+#include <optional>
+
 namespace zc {
 namespace {
 
@@ -25,6 +27,7 @@ bool IsWorkingFolderName(const std::string& type) {
 constexpr const char* kNotAPackage = "请选择以.zcp结尾的ZC-Rules文件";
 constexpr const char* kDamaged = "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏";
 constexpr const char* kUnusableName = "该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！";
+constexpr const char* kListUnreadable = "规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！";
 constexpr const char* kDuplicate = "该配置文件在库中同名配置文件，已拒绝导入！";
 constexpr const char* kPasswordNeeded = "请在接下来的窗口中提供密码\r\n输入密码后请重新导入！";
 constexpr const char* kPasswordVerified = "已验证密码，单击确定继续导入！";
@@ -104,7 +107,12 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
     if (!FileExists(listPath)) {
         core.WriteSealedText("", listPath);
     }
-    const std::string registrations = core.ReadSealedText(listPath);
+    const std::optional<std::string> readList = core.TryReadSealedText(listPath);
+    if (!readList) {
+        Refuse(core, ui, kListUnreadable);
+        return;
+    }
+    const std::string& registrations = *readList;
     if (FindText(registrations, name) != std::string::npos) {
         Refuse(core, ui, kDuplicate);
         return;

@@ -16,10 +16,11 @@ void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delt
 }
 
 void RemoveIniSection(const std::string& path, const std::string& section) {
-    if (!FileExists(path)) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) != ReadOutcome::kRead) {
         return;
     }
-    const std::string text = TextUpToZero(ReadFileBytes(path));
+    const std::string text = TextUpToZero(bytes);
     const std::string header = "[" + section + "]";
     const size_t start = FindText(text, header);
     if (start == std::string::npos) {

@@ -10,7 +10,8 @@ namespace zc {
 void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delta);
 
 // Cuts "[" + section + "]" (first byte-exact occurrence) and everything up to
-// the next "[" out of the file's text; a missing file or header changes nothing.
+// the next "[" out of the file's text; a missing or unreadable file or a
+// missing header changes nothing.
 void RemoveIniSection(const std::string& path, const std::string& section);
 
 } // namespace zc

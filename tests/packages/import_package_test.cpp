@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "tests/common/zip_fixture.h"
 #include "tests/packages/package_files.h"
+#include "tests/support/faulty_transfer.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,6 +30,8 @@ const testing::ShownMessage kDamaged{"该配置文件已损坏，若多次导入
 const testing::ShownMessage kUnusableName{"该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！",
                                           "Error"};
 const testing::ShownMessage kDuplicate{"该配置文件在库中同名配置文件，已拒绝导入！", "Error"};
+const testing::ShownMessage kListUnreadable{"规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！",
+                                            "Error"};
 const testing::ShownMessage kPasswordNeeded{"请在接下来的窗口中提供密码\r\n输入密码后请重新导入！", "Tips"};
 const testing::ShownMessage kPasswordVerified{"已验证密码，单击确定继续导入！", "Tips"};
 const testing::ShownMessage kImported{"已导入！", "Error"};
@@ -138,6 +141,30 @@ TEST_F(ImportPackageTest, FirstImportRegistersTheRuleAndCopiesItsTwoFiles) {
     EXPECT_EQ(ImportRule(second), Messages{kImported});
     EXPECT_EQ(Registrations(), "\r\n&&Chrome&&\r\n&&Edge&&");
     EXPECT_EQ(ReadIniValue(folder_ / "Bin\\Config\\Sum.zcd", "Program", "Number"), "2");
+}
+
+TEST_F(ImportPackageTest, RegistrationListsThatCannotBeReadAreNotReplaced) {
+    ASSERT_EQ(ImportRule(RuleSpec{}), Messages{kImported});
+    const std::string list = folder_ / "Bin\\Config\\Config.zcd";
+    const std::string programList = folder_ / "Bin\\Config\\ConfigProgram.zcd";
+    RuleSpec second;
+    second.name = "Edge";
+    {
+        testing::FaultyTransfer fault(list, testing::FaultyTransfer::Fault::kRead);
+        const auto before = testing::TreeOf(folder_.Path());
+        const std::string path = Place("Edge.zcp", PackageBytes(second));
+        auto expected = before;
+        expected["in\\Edge.zcp"] = ReadFileBytes(path);
+        EXPECT_EQ(Import(path), Messages{kListUnreadable});
+        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected);
+    }
+    EXPECT_EQ(Registrations(), "\r\n&&Chrome&&");
+    {
+        testing::FaultyTransfer fault(programList, testing::FaultyTransfer::Fault::kRead);
+        EXPECT_EQ(ImportRule(second), Messages{kImported});
+    }
+    EXPECT_EQ(Registrations(), "\r\n&&Chrome&&\r\n&&Edge&&");
+    EXPECT_EQ(ProgramRegistrations(), "\r\n&&Chrome&&");
 }
 
 TEST_F(ImportPackageTest, ExtraMembersStayOutOfTheRuleFolder) {

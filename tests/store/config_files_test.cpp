@@ -4,6 +4,7 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "tests/support/faulty_transfer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,17 @@ TEST_F(ConfigFilesTest, RemoveSectionCutsUpToTheNextHeader) {
     DeleteOneFile(path);
     RemoveIniSection(path, "A");
     EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(ConfigFilesTest, RemoveSectionLeavesAFileThatCannotBeReadAlone) {
+    const std::string path = core_.PathOf(paths::kRules);
+    const std::string rules = "[A]\r\nType=Program\r\n[B]\r\nType=Program\r\n";
+    WriteFileBytes(path, rules);
+    {
+        testing::FaultyTransfer fault(path, testing::FaultyTransfer::Fault::kRead);
+        RemoveIniSection(path, "A");
+    }
+    EXPECT_EQ(ReadFileBytes(path), rules);
 }
 
 } // namespace
