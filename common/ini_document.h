@@ -47,6 +47,12 @@ class IniDocument {
     NameIndex sectionIndex_;
 };
 
+// The text without the first section whose header line names the section
+// (byte-exact): from the start of that line up to the next header line or the
+// end. Only header lines count, never a "[" inside a value. The text as it is
+// when no header line names the section.
+std::string WithoutIniSection(const std::string& text, const std::string& section);
+
 // Removes leading bytes up to and including the blank, and trailing blanks,
 // the way the profile functions clean a section or key name before use.
 std::string TrimProfileName(const std::string& name);

@@ -106,6 +106,11 @@ TEST_F(ConfigFilesTest, RemoveSectionCutsUpToTheNextHeader) {
         {"absent section", "[A]\r\nType=Program\r\n", "B", "[A]\r\nType=Program\r\n"},
         {"exact case only", "[A]\r\nType=Program\r\n", "a", "[A]\r\nType=Program\r\n"},
         {"only section", "[规则]\r\nType=Program\r\n", "规则", ""},
+        {"password holding the next rule's header",
+         "[A]\r\nType=Program\r\nLoadPass=[B]\r\n[B]\r\nType=Program\r\n", "B",
+         "[A]\r\nType=Program\r\nLoadPass=[B]\r\n"},
+        {"password holding a bracket", "[A]\r\nType=Program\r\nLoadPass=p[q\r\n[B]\r\nType=Program\r\n", "A",
+         "[B]\r\nType=Program\r\n"},
     };
     for (const auto& c : cases) {
         WriteFileBytes(path, c.before);
