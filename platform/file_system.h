@@ -27,6 +27,9 @@ std::string ReadFileBytes(const std::string& path);
 // step fails.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// True when Windows takes the two names for one file name: equal but for the
+// letter case of any script, as file names and INI section names compare.
+bool IsSameFileName(const std::string& a, const std::string& b);
 bool IsDirectory(const std::string& path);
 bool CreateOneDirectory(const std::string& path);
 bool RemoveEmptyDirectory(const std::string& path);

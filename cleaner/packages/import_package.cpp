@@ -55,6 +55,23 @@ void UnpackChosenPackage(const CleanerCore& core, const std::string& packagePath
     DeleteOneFile(archive);
 }
 
+// A rule of that name is known: its name occurs in the registration list (also
+// inside a longer name), equals a registered name but for letter case (folders
+// and INI sections ignore it), or its rule folder is already there.
+bool IsAlreadyPresent(const CleanerCore& core, const std::string& registrations, const std::string& name,
+                      const std::string& type) {
+    if (FindText(registrations, name) != std::string::npos ||
+        FileExists(core.PathOf(paths::kRulesDir) + type + "\\" + name)) {
+        return true;
+    }
+    for (const std::string& registered : ListedRuleNames(registrations)) {
+        if (IsSameFileName(registered, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Refuse(const CleanerCore& core, UserInterface& ui, const char* message) {
     RemoveFolderTree(core.PathOf(paths::kUnpackFolder));
     ui.ShowMessage(message, "Error");
@@ -113,7 +130,7 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         return;
     }
     const std::string& registrations = *readList;
-    if (FindText(registrations, name) != std::string::npos) {
+    if (IsAlreadyPresent(core, registrations, name, type)) {
         Refuse(core, ui, kDuplicate);
         return;
     }

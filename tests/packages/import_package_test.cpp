@@ -193,6 +193,35 @@ TEST_F(ImportPackageTest, RefusesNamesThatOccurInTheRegistrationList) {
     }
 }
 
+TEST_F(ImportPackageTest, RefusesNamesThatDifferOnlyInLetterCaseOrWhoseFolderIsThere) {
+    for (const char* name : {"Chrome", "Дом"}) {
+        RuleSpec registered;
+        registered.name = name;
+        ASSERT_EQ(ImportRule(registered), Messages{kImported}) << name;
+    }
+    CreateOneDirectory(folder_ / "Rules\\System\\Leftover");
+    const auto before = testing::TreeOf(folder_.Path());
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"chrome", "Program"},
+        {"CHROME", "System"},
+        {"дОМ", "Program"},
+        {"leftover", "System"},
+    };
+    for (const auto& c : cases) {
+        RuleSpec rule;
+        rule.name = c.name;
+        rule.type = c.type;
+        const std::string path = Place("dup.zcp", PackageBytes(rule));
+        auto expected = before;
+        expected["in\\dup.zcp"] = ReadFileBytes(path);
+        EXPECT_EQ(Import(path), Messages{kDuplicate}) << c.name;
+        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << c.name;
+    }
+}
+
 TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
     // Line breaks are left out: inside Member.zcc they end the value instead.
     std::string forbidden = "<>:\"/\\|?*\x7f";
