@@ -27,7 +27,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     std::atexit(EndProcessAtOnce);
     zc::CreateProcessState(zc::ProgramDirectory());
-    std::atexit(zc::ReleaseProcessState);
 
     exitCode = zc::RunMainWindow(zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER), showCommand);
     return exitCode;

@@ -85,6 +85,15 @@ DWORD WINAPI NoticeWorker(LPVOID argument) {
     return 0;
 }
 
+// Waits for the thread to end while answering the messages it sends to this
+// thread's windows, so that a worker reporting to the window can finish.
+void WaitForWorker(HANDLE thread) {
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 } // namespace
 
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
@@ -181,8 +190,8 @@ void MainWindow::OnCreated() {
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
-    CloseHandle(
-        CreateThread(nullptr, 0, InitialisationWorker, new InitialisationJob{window_, &core_}, 0, nullptr));
+    initialisation_ =
+        CreateThread(nullptr, 0, InitialisationWorker, new InitialisationJob{window_, &core_}, 0, nullptr);
     CloseHandle(CreateThread(nullptr, 0, NoticeWorker, new NoticeJob{window_, noticeServer_}, 0, nullptr));
 }
 
@@ -229,6 +238,13 @@ void MainWindow::OnNotify(const NMHDR* header) {
 }
 
 void MainWindow::OnDestroy() {
+    // The start-up work uses the core object and this window, which go away
+    // after this; it takes a moment, so it is finished rather than cut off.
+    if (initialisation_ != nullptr) {
+        WaitForWorker(initialisation_);
+        CloseHandle(initialisation_);
+        initialisation_ = nullptr;
+    }
     SetStatus(status::kClosing);
     DeleteOneFile(core_.PathOf(paths::kListPositions));
 }

@@ -47,6 +47,7 @@ class MainWindow : public UserInterface {
     const std::string noticeServer_;
     HWND tabs_ = nullptr;
     HWND statusBar_ = nullptr;
+    HANDLE initialisation_ = nullptr; // the start-up worker
     HWND cleanupLog_ = nullptr;
     RuleListView ruleList_;
     std::vector<HWND> pages_[3];

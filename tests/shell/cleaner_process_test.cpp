@@ -49,6 +49,15 @@ TEST_F(CleanerProcessTest, FirstStartCreatesTheLayoutAndClosingRemovesTheListPos
     EXPECT_FALSE(FileExists(folder_ / "Bin\\Config\\temp.zcd"));
 }
 
+TEST_F(CleanerProcessTest, ClosingDuringStartUpLetsTheStartUpWorkFinish) {
+    testing::RunningProgram program(InstallProgram(), folder_.Path());
+    HWND window = program.WaitForWindow(L"ZephonCleanerMain");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(program.CloseAndWait(window)); // at once, while the start-up worker waits to begin
+    EXPECT_EQ(program.ExitCode(), 0u);
+    EXPECT_TRUE(IsDirectory(folder_ / "Rules\\Bukkit")) << "the layout was cut off";
+}
+
 TEST_F(CleanerProcessTest, ExistingBinLeavesAMissingRulesFolderAlone) {
     CreateOneDirectory(folder_ / "Bin");
     testing::RunningProgram program(InstallProgram(), folder_.Path());
@@ -122,6 +131,14 @@ TEST_F(CleanerProcessTest, DeletionWindowRemovesARuleAndThenReportsItMissing) {
     ASSERT_TRUE(testing::WaitUntil([&] { return !IsWindow(deletion); }, 10000));
     EXPECT_EQ(core.ReadSealedText(core.PathOf(paths::kConfigList)), "\r\n####");
     ASSERT_TRUE(program.CloseAndWait(window));
+}
+
+TEST(CleanerExit, ALongVerifiedPasswordMarkIsFreedOnceAtExit) {
+    testing::TempFolder folder;
+    testing::RunningProgram program(testing::WindowsPathOfUnixPath(ZC_EXIT_CHECK_EXE), folder.Path());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u) << "3: a block was freed twice";
 }
 
 } // namespace
