@@ -216,6 +216,11 @@ void IniDocument::Set(const std::string& section, const std::string& key, const 
     AddEntry(*target, Entry{keyName, value.substr(start), true});
 }
 
+std::string ValueThatReadsBackWhole(const std::string& value) {
+    const std::string readBack = IniDocument::Parse("[v]\r\nv=" + value + "\r\n").Get("v", "v");
+    return readBack == value ? value : "\"" + value + "\"";
+}
+
 std::string WithoutIniSection(const std::string& text, const std::string& section) {
     size_t cutBegin = std::string::npos;
     for (size_t pos = 0; pos < text.size();) {

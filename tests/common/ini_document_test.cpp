@@ -70,6 +70,24 @@ TEST(IniDocument, SectionCutRemovesOnlyTheHeaderLineAndItsLines) {
     }
 }
 
+TEST(IniDocument, ValuesWrittenInTheirWholeFormReadBackExactly) {
+    const struct {
+        const char* value;
+        bool keptAsItIs;
+    } cases[] = {
+        {"plain secret", true}, {"a\"b'c", true},  {"\"open", true},    {"close'", true},
+        {" lead", false},       {"trail ", false}, {"\tboth\t", false}, {"\"quoted\"", false},
+        {"'single'", false},    {"\"", true},      {"''", false},       {" \" both \" ", false},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = ValueThatReadsBackWhole(c.value);
+        EXPECT_EQ(stored == c.value, c.keptAsItIs) << c.value;
+        IniDocument doc = IniDocument::Parse("[Chrome]\r\nType=Program\r\n");
+        doc.Set("Chrome", "LoadPass", stored);
+        EXPECT_EQ(IniDocument::Parse(doc.Serialize()).Get("Chrome", "LoadPass"), c.value) << c.value;
+    }
+}
+
 TEST(IniDocument, CaseFoldingCoversAsciiLettersOnly) {
     const struct {
         const char* a;
