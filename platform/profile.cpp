@@ -68,7 +68,7 @@ class ParsedFiles {
         std::string bytes;
         switch (ReadWholeFile(path, bytes)) {
         case ReadOutcome::kRead: {
-            auto document = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
+            auto document = std::make_shared<const IniDocument>(IniDocument::Parse(GbkOfFileText(bytes)));
             files_[path] = {stamp, document};
             return document;
         }
