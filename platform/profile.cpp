@@ -117,8 +117,11 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
         return "";
     }
     const ParsedFiles::Document document = Files().Load(file);
-    // A file that could not be read answers like a missing one, just this once.
-    return (document ? *document : IniDocument::Parse("")).Get(section, key, fallback);
+    if (!document) {
+        // A file that could not be read answers like a missing one, just this once.
+        return IniDocument::Parse("").Get(section, key, fallback);
+    }
+    return document->Get(section, key, fallback);
 }
 
 void WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
