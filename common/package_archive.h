@@ -7,6 +7,10 @@
 
 namespace zc {
 
+// The largest package file the cleaner reads, and the most the members of one
+// archive may unpack to.
+inline constexpr std::uint64_t kMaxPackageBytes = 64ull << 20;
+
 struct ArchiveMember {
     std::string name;
     std::string bytes;
@@ -21,7 +25,7 @@ std::string BuildZipArchive(const std::vector<ArchiveMember>& members);
 // IsSafeMemberName) or the members would unpack to more than maxTotalBytes
 // in all. Folder entries ("dir/") come back as members with empty bytes.
 bool ReadZipArchive(const std::string& zipBytes, std::vector<ArchiveMember>& members,
-                    std::uint64_t maxTotalBytes = 64ull << 20);
+                    std::uint64_t maxTotalBytes = kMaxPackageBytes);
 
 // True when the name, unpacked below a folder, stays inside that folder:
 // relative, "/"-separated, every part a usable single name (see

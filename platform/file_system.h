@@ -1,6 +1,7 @@
 #pragma once
 // File and directory operations on GBK paths. Failures are quiet: a missing
 // file reads as empty bytes, and the bool results say whether a change happened.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::string ReadFileBytes(const std::string& path);
 // step fails.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The size in bytes; 0 when the file is missing.
+std::uint64_t FileSizeOf(const std::string& path);
 // True when Windows takes the two names for one file name: equal but for the
 // letter case of any script, as file names and INI section names compare.
 bool IsSameFileName(const std::string& a, const std::string& b);

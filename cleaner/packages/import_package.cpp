@@ -9,6 +9,7 @@
 #include "common/folder_name.h"
 #include "common/ini_document.h"
 #include "common/gbk_text.h"
+#include "common/package_archive.h"
 #include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
@@ -101,6 +102,11 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
     const std::string packagePath = ui.ChooseOpenFile();
     if (!EndsInZcp(packagePath)) {
         ui.ShowMessage(kNotAPackage, "Error");
+        return;
+    }
+    // A file larger than any package is not copied or read at all.
+    if (FileSizeOf(packagePath) > kMaxPackageBytes) {
+        Refuse(core, ui, kDamaged);
         return;
     }
     UnpackChosenPackage(core, packagePath);

@@ -5,15 +5,19 @@
 #include "cleaner/store/cleaner_core.h"
 #include "common/rule_package.h"
 #include "platform/file_system.h"
+#include "platform/gbk.h"
 #include "platform/profile.h"
 #include "tests/common/zip_fixture.h"
 #include "tests/packages/package_files.h"
 #include "tests/support/faulty_transfer.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/transfer_counter.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,36 @@ TEST_F(ImportPackageTest, DamagedPackagesLeaveNoTraces) {
         EXPECT_EQ(Import(path), Messages{kDamaged}) << c.what;
         EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << c.what;
         EXPECT_FALSE(FileExists(folder_ / "Rules\\Temp\\temp")) << c.what;
+    }
+}
+
+// A file of the size whose bytes take no room on the disk.
+bool MakeSparseFile(const std::string& path, std::uint64_t size) {
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return sized;
+}
+
+TEST_F(ImportPackageTest, FilesLargerThanAnyPackageAreRefusedBeforeTheyAreCopiedOrRead) {
+    for (const std::uint64_t size : {kMaxPackageBytes + 1, std::uint64_t{1} << 30}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder_ / "in\\huge.zcp";
+        ASSERT_TRUE(MakeSparseFile(path, size));
+        // The import reads a package through its working copy.
+        testing::TransferCounter copy(folder_ / "Rules\\Temp\\temp.zcp");
+        EXPECT_EQ(Import(path), Messages{kDamaged});
+        EXPECT_EQ(copy.reads, 0);
+        EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Temp"), std::vector<std::string>{});
+        EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Bukkit"), std::vector<std::string>{});
+        EXPECT_FALSE(FileExists(folder_ / "Bin\\Config\\Config.zcd"));
+        EXPECT_EQ(FileSizeOf(path), size);
     }
 }
 
