@@ -2,6 +2,7 @@
 
 #include "common/folder_name.h"
 #include "common/package_archive.h"
+#include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr char kNeedProgramName[] = "需要填写应用程序的名称";
 constexpr char kNoChineseInName[] = "规则名称不能存在汉字！";
 constexpr char kNameNotAFileName[] = "规则名称不能用作文件名，请换一个名称！";
+constexpr char kNameCutInList[] = "规则名称不能含有“&&”或以“&”结尾，请换一个名称！";
 constexpr char kExportFailed[] = "导出失败，未能写入规则包，运行目录下的文件未被改动！";
 constexpr char kExportDone[] = "导出完成，已成功导出到运行目录下！";
 
@@ -102,6 +104,10 @@ void ExportPackage(const RuleFields& rule, const std::string& programDirectory, 
     }
     if (!IsUsableFolderName(rule.name)) {
         messages.ShowMessage(kNameNotAFileName, kMakerCaption);
+        return;
+    }
+    if (!FitsRegistrationLine(rule.name)) {
+        messages.ShowMessage(kNameCutInList, kMakerCaption);
         return;
     }
     const std::string archive = BuildMemberArchive(rule, workParent);

@@ -29,6 +29,7 @@ constexpr const char* kNotAPackage = "请选择以.zcp结尾的ZC-Rules文件";
 constexpr const char* kDamaged = "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏";
 constexpr const char* kUnusableName = "该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！";
 constexpr const char* kListUnreadable = "规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！";
+constexpr const char* kNameCutInList = "该配置文件的规则名称含有“&&”或以“&”结尾，已拒绝导入！";
 constexpr const char* kDuplicate = "该配置文件在库中同名配置文件，已拒绝导入！";
 constexpr const char* kPasswordNeeded = "请在接下来的窗口中提供密码\r\n输入密码后请重新导入！";
 constexpr const char* kPasswordVerified = "已验证密码，单击确定继续导入！";
@@ -36,11 +37,6 @@ constexpr const char* kImported = "已导入！";
 
 bool EndsInZcp(const std::string& path) {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, "zcp") == 0;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Unseals the chosen package through the transient files temp.zcp and temp.zip
@@ -125,6 +121,10 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         Refuse(core, ui, kUnusableName);
         return;
     }
+    if (!FitsRegistrationLine(name)) {
+        Refuse(core, ui, kNameCutInList);
+        return;
+    }
 
     const std::string listPath = core.PathOf(paths::kConfigList);
     if (!FileExists(listPath)) {
@@ -151,7 +151,7 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         ui.ShowMessage(kPasswordVerified, "Tips");
     }
 
-    CopyOneFile(packagePath, core.PathOf(paths::kPackageCopies) + FileNameOf(packagePath));
+    CopyOneFile(packagePath, core.PathOf(paths::kPackageCopies) + LastPathPart(packagePath));
     RegisterRule(core, registrations, name, type);
     CopyRuleFiles(core, name, type);
     WriteIniValue(core.PathOf(paths::kRules), name, "Type", type);

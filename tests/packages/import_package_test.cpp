@@ -33,6 +33,7 @@ const testing::ShownMessage kNotAPackage{"请选择以.zcp结尾的ZC-Rules文�
 const testing::ShownMessage kDamaged{"该配置文件已损坏，若多次导入均报错则说明文件彻底损坏", "Error"};
 const testing::ShownMessage kUnusableName{"该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！",
                                           "Error"};
+const testing::ShownMessage kNameCutInList{"该配置文件的规则名称含有“&&”或以“&”结尾，已拒绝导入！", "Error"};
 const testing::ShownMessage kDuplicate{"该配置文件在库中同名配置文件，已拒绝导入！", "Error"};
 const testing::ShownMessage kListUnreadable{"规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！",
                                             "Error"};
@@ -254,6 +255,39 @@ TEST_F(ImportPackageTest, RefusesNamesThatDifferOnlyInLetterCaseOrWhoseFolderIsT
         EXPECT_EQ(Import(path), Messages{kDuplicate}) << c.name;
         EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << c.name;
     }
+}
+
+TEST_F(ImportPackageTest, RefusesNamesThatWouldBeCutInTheRegistrationList) {
+    const auto before = testing::TreeOf(folder_.Path());
+    for (const char* name : {"a&&b", "&&", "tail&"}) {
+        RuleSpec rule;
+        rule.name = name;
+        const std::string path = Place("amp.zcp", PackageBytes(rule));
+        auto expected = before;
+        expected["in\\amp.zcp"] = ReadFileBytes(path);
+        EXPECT_EQ(Import(path), Messages{kNameCutInList}) << name;
+        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << name;
+    }
+}
+
+TEST_F(ImportPackageTest, PackageCopyKeepsANameWhoseCharacterEndsInABackslashByte) {
+    const std::string fileName = "a\x81\x5c"
+                                 "b.zcp"; // the second byte of the character is "\\"
+    EXPECT_EQ(Import(Place(fileName, PackageBytes(RuleSpec{}))), Messages{kImported});
+    EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Bukkit"), std::vector<std::string>{fileName});
+}
+
+TEST_F(ImportPackageTest, PackagesWithTooManyMembersAreDamagedAndUnpackNothing) {
+    std::vector<ArchiveMember> members = PackageMembers(RuleSpec{});
+    while (members.size() <= kMaxArchiveMembers) {
+        members.push_back({"extra" + std::to_string(members.size()) + ".txt", "x"});
+    }
+    const auto before = testing::TreeOf(folder_.Path());
+    const std::string path = Place("many.zcp", SealPackage(members));
+    auto expected = before;
+    expected["in\\many.zcp"] = ReadFileBytes(path);
+    EXPECT_EQ(Import(path), Messages{kDamaged});
+    EXPECT_EQ(testing::TreeOf(folder_.Path()), expected);
 }
 
 TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
