@@ -1,6 +1,7 @@
 #include "cleaner/shell/main_window.h"
 #include "cleaner/shell/process_state.h"
 #include "platform/file_system.h"
+#include "platform/library_search.h"
 #include "platform/window_object.h"
 
 #include <windows.h>
@@ -22,6 +23,7 @@ void EndProcessAtOnce() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    zc::SearchSystemFolderForLibraries();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
