@@ -1,5 +1,6 @@
 #include "cleaner/shell/main_window.h"
 #include "cleaner/shell/process_state.h"
+#include "cleaner/shell/single_copy.h"
 #include "platform/file_system.h"
 #include "platform/library_search.h"
 #include "platform/window_object.h"
@@ -8,6 +9,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -24,11 +26,15 @@ void EndProcessAtOnce() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     zc::SearchSystemFolderForLibraries();
+    const std::string programDirectory = zc::ProgramDirectory();
+    if (!zc::ClaimProgramFolder(programDirectory, zc::kMainWindowClass)) {
+        return 0; // the copy already running on this folder is now in front
+    }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     std::atexit(EndProcessAtOnce);
-    zc::CreateProcessState(zc::ProgramDirectory());
+    zc::CreateProcessState(programDirectory);
 
     exitCode = zc::RunMainWindow(zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER), showCommand);
     return exitCode;

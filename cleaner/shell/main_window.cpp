@@ -24,7 +24,6 @@
 namespace zc {
 namespace {
 
-constexpr const wchar_t* kWindowClass = L"ZephonCleanerMain";
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
@@ -97,9 +96,9 @@ void WaitForWorker(HANDLE thread) {
 } // namespace
 
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
-    RegisterWindowClass(instance, kWindowClass, Procedure);
+    RegisterWindowClass(instance, kMainWindowClass, Procedure);
     const CreateArguments arguments{&core, &noticeServer};
-    return CreateWindowExW(0, kWindowClass, L"Zephon Cleaner",
+    return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 554, 369,
                            nullptr, CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
 }

@@ -14,6 +14,8 @@
 
 namespace zc {
 
+inline constexpr const wchar_t* kMainWindowClass = L"ZephonCleanerMain";
+
 class MainWindow : public UserInterface {
   public:
     // noticeServer: scheme, host and optional port of the server of the start-up notices.

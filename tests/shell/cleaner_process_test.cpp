@@ -1,6 +1,7 @@
 // The real program started in its own folder, driven through its window.
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
+#include "cleaner/shell/main_window.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
@@ -56,6 +57,34 @@ TEST_F(CleanerProcessTest, ClosingDuringStartUpLetsTheStartUpWorkFinish) {
     ASSERT_TRUE(program.CloseAndWait(window)); // at once, while the start-up worker waits to begin
     EXPECT_EQ(program.ExitCode(), 0u);
     EXPECT_TRUE(IsDirectory(folder_ / "Rules\\Bukkit")) << "the layout was cut off";
+}
+
+TEST_F(CleanerProcessTest, ASecondCopyOnTheSameFolderBringsTheFirstToTheFrontAndEnds) {
+    const std::string exe = InstallProgram();
+    testing::RunningProgram first(exe, folder_.Path());
+    HWND window = first.WaitForWindow(kMainWindowClass);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForIdle(window));
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    // The folder named in another letter case is the same folder.
+    std::string otherCase = exe;
+    for (char& c : otherCase) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    testing::RunningProgram second(otherCase, folder_.Path());
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_FALSE(IsIconic(window));
+
+    testing::TempFolder elsewhere;
+    const std::string otherExe = elsewhere / "Zephon Cleaner.exe";
+    ASSERT_TRUE(CopyOneFile(exe, otherExe));
+    testing::RunningProgram third(otherExe, elsewhere.Path());
+    EXPECT_NE(third.WaitForWindow(kMainWindowClass), nullptr) << "a copy on another folder runs alongside";
+    ASSERT_TRUE(first.CloseAndWait(window));
 }
 
 TEST_F(CleanerProcessTest, ExistingBinLeavesAMissingRulesFolderAlone) {
