@@ -9,9 +9,8 @@
 #include "platform/profile.h"
 #include "tests/common/zip_fixture.h"
 #include "tests/packages/package_files.h"
-#include "tests/support/faulty_transfer.h"
+#include "tests/support/transfer_probe.h"
 #include "tests/support/recording_ui.h"
-#include "tests/support/transfer_counter.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +63,18 @@ class ImportPackageTest : public ::testing::Test {
 
     Messages ImportRule(const RuleSpec& rule) {
         return Import(Place(rule.name + ".zcp", PackageBytes(rule)));
+    }
+
+    // Imports the bytes as a package that must be refused with the message:
+    // nothing changes but the package file placed for it.
+    void ExpectRefused(const std::string& bytes, const testing::ShownMessage& message,
+                       const std::string& label) {
+        const auto before = testing::TreeOf(folder_.Path());
+        const std::string path = Place("refused.zcp", bytes);
+        auto expected = before;
+        expected["in\\refused.zcp"] = bytes;
+        EXPECT_EQ(Import(path), Messages{message}) << label;
+        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << label;
     }
 
     std::string Registrations() const { return core_.ReadSealedText(folder_ / "Bin\\Config\\Config.zcd"); }
@@ -144,7 +155,7 @@ TEST_F(ImportPackageTest, FilesLargerThanAnyPackageAreRefusedBeforeTheyAreCopied
         const std::string path = folder_ / "in\\huge.zcp";
         ASSERT_TRUE(MakeSparseFile(path, size));
         // The import reads a package through its working copy.
-        testing::TransferCounter copy(folder_ / "Rules\\Temp\\temp.zcp");
+        testing::TransferProbe copy(folder_ / "Rules\\Temp\\temp.zcp");
         EXPECT_EQ(Import(path), Messages{kDamaged});
         EXPECT_EQ(copy.reads, 0);
         EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Temp"), std::vector<std::string>{});
@@ -185,17 +196,12 @@ TEST_F(ImportPackageTest, RegistrationListsThatCannotBeReadAreNotReplaced) {
     RuleSpec second;
     second.name = "Edge";
     {
-        testing::FaultyTransfer fault(list, testing::FaultyTransfer::Fault::kRead);
-        const auto before = testing::TreeOf(folder_.Path());
-        const std::string path = Place("Edge.zcp", PackageBytes(second));
-        auto expected = before;
-        expected["in\\Edge.zcp"] = ReadFileBytes(path);
-        EXPECT_EQ(Import(path), Messages{kListUnreadable});
-        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected);
+        testing::TransferProbe fault(list, testing::TransferProbe::Fault::kRead);
+        ExpectRefused(PackageBytes(second), kListUnreadable, "unreadable list");
     }
     EXPECT_EQ(Registrations(), "\r\n&&Chrome&&");
     {
-        testing::FaultyTransfer fault(programList, testing::FaultyTransfer::Fault::kRead);
+        testing::TransferProbe fault(programList, testing::TransferProbe::Fault::kRead);
         EXPECT_EQ(ImportRule(second), Messages{kImported});
     }
     EXPECT_EQ(Registrations(), "\r\n&&Chrome&&\r\n&&Edge&&");
@@ -216,15 +222,10 @@ TEST_F(ImportPackageTest, RefusesNamesThatOccurInTheRegistrationList) {
     RuleSpec registered;
     registered.name = "ChromeCache";
     ASSERT_EQ(ImportRule(registered), Messages{kImported});
-    const auto before = testing::TreeOf(folder_.Path());
     for (const char* name : {"ChromeCache", "Chrome", "Cache", "e"}) {
         RuleSpec rule;
         rule.name = name;
-        const std::string path = Place("dup.zcp", PackageBytes(rule));
-        auto expected = before;
-        expected["in\\dup.zcp"] = ReadFileBytes(path);
-        EXPECT_EQ(Import(path), Messages{kDuplicate}) << name;
-        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << name;
+        ExpectRefused(PackageBytes(rule), kDuplicate, name);
     }
 }
 
@@ -235,7 +236,6 @@ TEST_F(ImportPackageTest, RefusesNamesThatDifferOnlyInLetterCaseOrWhoseFolderIsT
         ASSERT_EQ(ImportRule(registered), Messages{kImported}) << name;
     }
     CreateOneDirectory(folder_ / "Rules\\System\\Leftover");
-    const auto before = testing::TreeOf(folder_.Path());
     const struct {
         const char* name;
         const char* type;
@@ -249,24 +249,15 @@ TEST_F(ImportPackageTest, RefusesNamesThatDifferOnlyInLetterCaseOrWhoseFolderIsT
         RuleSpec rule;
         rule.name = c.name;
         rule.type = c.type;
-        const std::string path = Place("dup.zcp", PackageBytes(rule));
-        auto expected = before;
-        expected["in\\dup.zcp"] = ReadFileBytes(path);
-        EXPECT_EQ(Import(path), Messages{kDuplicate}) << c.name;
-        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << c.name;
+        ExpectRefused(PackageBytes(rule), kDuplicate, c.name);
     }
 }
 
 TEST_F(ImportPackageTest, RefusesNamesThatWouldBeCutInTheRegistrationList) {
-    const auto before = testing::TreeOf(folder_.Path());
     for (const char* name : {"a&&b", "&&", "tail&"}) {
         RuleSpec rule;
         rule.name = name;
-        const std::string path = Place("amp.zcp", PackageBytes(rule));
-        auto expected = before;
-        expected["in\\amp.zcp"] = ReadFileBytes(path);
-        EXPECT_EQ(Import(path), Messages{kNameCutInList}) << name;
-        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << name;
+        ExpectRefused(PackageBytes(rule), kNameCutInList, name);
     }
 }
 
@@ -282,12 +273,7 @@ TEST_F(ImportPackageTest, PackagesWithTooManyMembersAreDamagedAndUnpackNothing) 
     while (members.size() <= kMaxArchiveMembers) {
         members.push_back({"extra" + std::to_string(members.size()) + ".txt", "x"});
     }
-    const auto before = testing::TreeOf(folder_.Path());
-    const std::string path = Place("many.zcp", SealPackage(members));
-    auto expected = before;
-    expected["in\\many.zcp"] = ReadFileBytes(path);
-    EXPECT_EQ(Import(path), Messages{kDamaged});
-    EXPECT_EQ(testing::TreeOf(folder_.Path()), expected);
+    ExpectRefused(SealPackage(members), kDamaged, "too many members");
 }
 
 TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
@@ -298,18 +284,13 @@ TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
             forbidden += c;
         }
     }
-    const auto before = testing::TreeOf(folder_.Path());
     for (const char c : forbidden) {
         RuleSpec badName;
         badName.name = std::string("a") + c + "b";
         RuleSpec badType;
         badType.type = std::string("Pro") + c + "gram";
         for (const RuleSpec& rule : {badName, badType}) {
-            const std::string path = Place("bad.zcp", PackageBytes(rule));
-            auto expected = before;
-            expected["in\\bad.zcp"] = ReadFileBytes(path);
-            EXPECT_EQ(Import(path), Messages{kUnusableName}) << static_cast<int>(c);
-            EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << static_cast<int>(c);
+            ExpectRefused(PackageBytes(rule), kUnusableName, std::to_string(c));
         }
     }
 }

@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/profile.h"
-#include "tests/support/faulty_transfer.h"
+#include "tests/support/transfer_probe.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/temp_folder.h"
 
@@ -19,7 +19,7 @@
 namespace zc {
 namespace {
 
-using testing::FaultyTransfer;
+using testing::TransferProbe;
 
 const std::string kSettings = "[Program]\r\nNumber=2\r\n[ProgramStatus]\r\nA=True\r\nB=False\r\n";
 
@@ -46,7 +46,7 @@ TEST_F(FailingFilesTest, AWriteCutShortKeepsTheOldFileAndLeavesNothingBeside) {
     for (const auto& writer : writers) {
         SCOPED_TRACE(writer.what);
         {
-            FaultyTransfer fault(path_, FaultyTransfer::Fault::kWrite);
+            TransferProbe fault(path_, TransferProbe::Fault::kWrite);
             writer.write(path_);
             EXPECT_EQ(fault.faults, 1);
         }
@@ -69,7 +69,7 @@ TEST_F(FailingFilesTest, AWriteReplacesTheWholeFile) {
 TEST_F(FailingFilesTest, AFailedReadIsReportedAndNotTakenForAnEmptyFile) {
     std::string bytes = "stale";
     {
-        FaultyTransfer fault(path_, FaultyTransfer::Fault::kRead);
+        TransferProbe fault(path_, TransferProbe::Fault::kRead);
         EXPECT_EQ(ReadWholeFile(path_, bytes), ReadOutcome::kFailed);
         EXPECT_EQ(bytes, "");
     }
@@ -80,7 +80,7 @@ TEST_F(FailingFilesTest, AFailedReadIsReportedAndNotTakenForAnEmptyFile) {
 
 TEST_F(FailingFilesTest, AFailedReadIsNeverRememberedNorWrittenBack) {
     {
-        FaultyTransfer fault(path_, FaultyTransfer::Fault::kRead);
+        TransferProbe fault(path_, TransferProbe::Fault::kRead);
         EXPECT_EQ(ReadIniValue(path_, "ProgramStatus", "A", "fb"), "fb");
         WriteIniValue(path_, "ProgramStatus", "C", "True");
         WriteIniValues(path_, "RUNI", {{"0", "A"}});

@@ -4,7 +4,7 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
-#include "tests/support/faulty_transfer.h"
+#include "tests/support/transfer_probe.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +127,7 @@ TEST_F(ConfigFilesTest, RemoveSectionLeavesAFileThatCannotBeReadAlone) {
     const std::string rules = "[A]\r\nType=Program\r\n[B]\r\nType=Program\r\n";
     WriteFileBytes(path, rules);
     {
-        testing::FaultyTransfer fault(path, testing::FaultyTransfer::Fault::kRead);
+        testing::TransferProbe fault(path, testing::TransferProbe::Fault::kRead);
         RemoveIniSection(path, "A");
     }
     EXPECT_EQ(ReadFileBytes(path), rules);

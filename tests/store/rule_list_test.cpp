@@ -5,7 +5,7 @@
 #include "platform/profile.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/transfer_counter.h"
+#include "tests/support/transfer_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST_F(RuleListTest, RestoresMarksFromSwitchesAndStoresEveryListedSwitchOnChange
 
     list_.SetChecked(0, true); // the user checks the fresh rule A
     {
-        testing::TransferCounter sum(core_.PathOf(paths::kSum));
+        testing::TransferProbe sum(core_.PathOf(paths::kSum));
         StoreRuleSwitches(core_, list_);
         EXPECT_EQ(sum.writes, 1) << "one write of Sum.zcd per click";
     }
