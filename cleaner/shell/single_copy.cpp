@@ -1,5 +1,6 @@
 #include "cleaner/shell/single_copy.h"
 
+#include "platform/file_system.h"
 #include "platform/gbk.h"
 
 #include <windows.h>
@@ -8,11 +9,6 @@
 
 namespace zc {
 namespace {
-
-bool SameFolderName(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                TRUE) == CSTR_EQUAL;
-}
 
 // A mutex name for the folder: the same for every spelling of its letter case,
 // and short enough for any folder path.
@@ -25,7 +21,7 @@ std::wstring MutexNameOf(std::wstring folder) {
     return L"Local\\ZephonCleaner-" + std::to_wstring(hash);
 }
 
-std::wstring FolderOfProcess(DWORD processId) {
+std::string FolderOfProcess(DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr) {
         return {};
@@ -38,12 +34,12 @@ std::wstring FolderOfProcess(DWORD processId) {
     CloseHandle(process);
     path.resize(length);
     const size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return slash == std::wstring::npos ? std::string() : ToGbk(path.substr(0, slash));
 }
 
 struct Search {
     const wchar_t* windowClass;
-    std::wstring folder;
+    std::string folder;
     HWND found = nullptr;
 };
 
@@ -54,14 +50,14 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (wcscmp(className, search->windowClass) == 0 && processId != GetCurrentProcessId() &&
-        SameFolderName(FolderOfProcess(processId), search->folder)) {
+        IsSameFileName(FolderOfProcess(processId), search->folder)) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
-void BringToFront(const wchar_t* windowClass, const std::wstring& folder) {
+void BringToFront(const wchar_t* windowClass, const std::string& folder) {
     Search search{windowClass, folder};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) {
@@ -75,13 +71,12 @@ void BringToFront(const wchar_t* windowClass, const std::wstring& folder) {
 } // namespace
 
 bool ClaimProgramFolder(const std::string& programDirectory, const wchar_t* windowClass) {
-    const std::wstring folder = ToWide(programDirectory);
     // Held, never closed: the mutex goes with the process.
-    CreateMutexW(nullptr, FALSE, MutexNameOf(folder).c_str());
+    CreateMutexW(nullptr, FALSE, MutexNameOf(ToWide(programDirectory)).c_str());
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
         return true;
     }
-    BringToFront(windowClass, folder);
+    BringToFront(windowClass, programDirectory);
     return false;
 }
 
