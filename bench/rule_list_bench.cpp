@@ -1,7 +1,7 @@
-// Refresh of the rule list and a cleanup run over 500 and over 2,000
-// registered rules (one in fifty switched on, each with a one-line script),
-// with the ratio of the 2,000-rule time to the 500-rule time. Linear growth
-// gives about 4. Usage: rule_list_bench [small [large]]
+// Refresh of the rule list, a cleanup run and a click on a check mark over
+// 500 and over 2,000 registered rules (one in fifty switched on, each with a
+// one-line script), with the ratio of the 2,000-rule time to the 500-rule
+// time. Linear growth gives about 4. Usage: rule_list_bench [small [large]]
 #include "bench/silent_interface.h"
 #include "cleaner/script/cleanup_run.h"
 #include "cleaner/store/registration_list.h"
@@ -56,6 +56,7 @@ void BuildLibrary(const zc::CleanerCore& core, int rules) {
 struct Times {
     double refresh;
     double cleanup;
+    double click;
 };
 
 Times Measure(const std::string& root, int rules) {
@@ -70,16 +71,21 @@ Times Measure(const std::string& root, int rules) {
     const auto refreshed = std::chrono::steady_clock::now();
     zc::RunCleanup(core, ui);
     const auto cleaned = std::chrono::steady_clock::now();
+    list.SetChecked(1, true); // the user checks a second rule
+    zc::StoreRuleSwitches(core, list);
+    const auto clicked = std::chrono::steady_clock::now();
     const std::string lastPosition =
         zc::ReadIniValue(core.PathOf(zc::paths::kListPositions), "RUNI", std::to_string(rules - 1));
     if (list.Count() != rules || lastPosition != "Rule" + std::to_string(rules - 1) ||
-        zc::FileExists(core.PathOf(zc::paths::kVariableStore))) {
+        zc::FileExists(core.PathOf(zc::paths::kVariableStore)) ||
+        zc::ReadIniValue(core.PathOf(zc::paths::kSum), "ProgramStatus", "Rule1") != "True") {
         std::printf("the files after %d rules are not as they should be\n", rules);
         std::exit(1);
     }
     zc::RemoveFolderTree(root);
     return {std::chrono::duration<double>(refreshed - start).count(),
-            std::chrono::duration<double>(cleaned - refreshed).count()};
+            std::chrono::duration<double>(cleaned - refreshed).count(),
+            std::chrono::duration<double>(clicked - cleaned).count()};
 }
 
 } // namespace
@@ -99,5 +105,7 @@ int main(int argc, char** argv) {
                 many.refresh, many.refresh / few.refresh);
     std::printf("cleanup run: %d rules %.3f s, %d rules %.3f s, ratio %.2f\n", small, few.cleanup, large,
                 many.cleanup, many.cleanup / few.cleanup);
+    std::printf("check mark click: %d rules %.3f s, %d rules %.3f s, ratio %.2f\n", small, few.click, large,
+                many.click, many.click / few.click);
     return 0;
 }

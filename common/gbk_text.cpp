@@ -20,6 +20,21 @@ bool EndsInCutCharacter(const std::string& text) {
     return pos + 1 == text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[pos]));
 }
 
+std::string LastPathPart(const std::string& path) {
+    std::size_t partStart = 0;
+    for (std::size_t pos = 0; pos < path.size();) {
+        if (IsGbkLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size()) {
+            pos += 2;
+        } else {
+            ++pos;
+            if (path[pos - 1] == '\\' || path[pos - 1] == '/') {
+                partStart = pos;
+            }
+        }
+    }
+    return path.substr(partStart);
+}
+
 std::size_t FindText(const std::string& haystack, const std::string& needle, std::size_t startPos) {
     const std::size_t size = haystack.size();
     if (startPos > size) {

@@ -20,6 +20,11 @@ bool IsGbkLeadByte(unsigned char c);
 // character's second byte.
 bool EndsInCutCharacter(const std::string& text);
 
+// The last part of a path: the bytes after its last "\" or "/" character (a
+// "\" byte that is the second byte of a double-byte character separates
+// nothing); the whole path when it has none.
+std::string LastPathPart(const std::string& path);
+
 // Position of the first occurrence of needle at or after startPos, or npos.
 // startPos must be the start of a character (0, or the end of an earlier
 // match). An empty needle is found at startPos when startPos <= size.

@@ -54,6 +54,21 @@ std::string CutToReadBuffer(const std::string& value) {
     return value.substr(0, end);
 }
 
+// The name of a section header line: "[" after leading blanks, the name up to
+// the last "]" of the line. False for every other line.
+bool SectionHeaderName(const std::string& line, std::string& name) {
+    size_t start = 0;
+    while (start < line.size() && IsProfileSpace(line[start])) {
+        ++start;
+    }
+    const size_t close = line.rfind(']');
+    if (start == line.size() || line[start] != '[' || close == std::string::npos) {
+        return false;
+    }
+    name = line.substr(start + 1, close - start - 1);
+    return true;
+}
+
 } // namespace
 
 std::string TrimProfileName(const std::string& name) {
@@ -102,22 +117,15 @@ IniDocument IniDocument::Parse(const std::string& bytes) {
         std::string line = bytes.substr(pos, lineEnd - pos);
         pos = lineEnd + 1;
 
-        size_t start = 0;
-        while (start < line.size() && IsProfileSpace(line[start])) {
-            ++start;
+        std::string sectionName;
+        if (SectionHeaderName(line, sectionName)) {
+            doc.AddSection(sectionName);
+            continue;
         }
-        line.erase(0, start);
+        line = TrimSpaces(line);
         if (line.empty()) {
             continue;
         }
-        if (line[0] == '[') {
-            const size_t close = line.rfind(']');
-            if (close != std::string::npos) {
-                doc.AddSection(line.substr(1, close - 1));
-                continue;
-            }
-        }
-        line = TrimSpaces(line);
         Entry entry;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) {
@@ -206,6 +214,30 @@ void IniDocument::Set(const std::string& section, const std::string& key, const 
         return;
     }
     AddEntry(*target, Entry{keyName, value.substr(start), true});
+}
+
+std::string ValueThatReadsBackWhole(const std::string& value) {
+    const std::string readBack = IniDocument::Parse("[v]\r\nv=" + value + "\r\n").Get("v", "v");
+    return readBack == value ? value : "\"" + value + "\"";
+}
+
+std::string WithoutIniSection(const std::string& text, const std::string& section) {
+    size_t cutBegin = std::string::npos;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t lineBreak = text.find('\n', pos);
+        const size_t next = lineBreak == std::string::npos ? text.size() : lineBreak + 1;
+        std::string name;
+        if (SectionHeaderName(text.substr(pos, next - pos), name)) {
+            if (cutBegin != std::string::npos) {
+                return text.substr(0, cutBegin) + text.substr(pos);
+            }
+            if (name == section) {
+                cutBegin = pos;
+            }
+        }
+        pos = next;
+    }
+    return cutBegin == std::string::npos ? text : text.substr(0, cutBegin);
 }
 
 } // namespace zc

@@ -47,6 +47,18 @@ class IniDocument {
     NameIndex sectionIndex_;
 };
 
+// The form in which to write a value so that it reads back exactly: a value
+// that readers would trim or unquote (leading or trailing blanks, a pair of
+// quotes around it) goes inside one more pair of double quotes, which the
+// readers, Windows' profile functions among them, take off again.
+std::string ValueThatReadsBackWhole(const std::string& value);
+
+// The text without the first section whose header line names the section
+// (byte-exact): from the start of that line up to the next header line or the
+// end. Only header lines count, never a "[" inside a value. The text as it is
+// when no header line names the section.
+std::string WithoutIniSection(const std::string& text, const std::string& section);
+
 // Removes leading bytes up to and including the blank, and trailing blanks,
 // the way the profile functions clean a section or key name before use.
 std::string TrimProfileName(const std::string& name);

@@ -119,6 +119,9 @@ bool ReadAllMembers(unzFile zip, std::uint64_t limit, std::vector<ArchiveMember>
     std::uint64_t total = 0;
     int step = unzGoToFirstFile(zip);
     for (; step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        if (members.size() == kMaxArchiveMembers) {
+            return false;
+        }
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
             return false;

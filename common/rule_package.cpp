@@ -1,8 +1,13 @@
 #include "common/rule_package.h"
 
+#include "common/gbk_text.h"
 #include "common/seal.h"
 
 namespace zc {
+
+bool FitsRegistrationLine(const std::string& name) {
+    return TextBetween("&&" + name + "&&", "&&", "&&") == name;
+}
 
 std::string SealPackage(const std::vector<ArchiveMember>& members) {
     return SealBytes(BuildZipArchive(members), kPackageKey);

@@ -28,6 +28,10 @@ inline constexpr char kSpecVerKey[] = "SpecVer";
 inline constexpr char kLockLoadKey[] = "LockLoad";
 inline constexpr char kLockEditKey[] = "LockEdit";
 
+// True when the rule name reads back whole from its line "&&" + name + "&&"
+// in the registration list: it holds no "&&" and does not end in "&".
+bool FitsRegistrationLine(const std::string& name);
+
 // SealBytes(BuildZipArchive(members), kPackageKey): the bytes of a .zcp file.
 std::string SealPackage(const std::vector<ArchiveMember>& members);
 

@@ -2,10 +2,37 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace zc {
 namespace {
+
 constexpr UINT kGbkCodePage = 936;
+
+bool StartsWith(const std::string& bytes, const char* mark) {
+    return bytes.compare(0, std::char_traits<char>::length(mark), mark) == 0;
 }
+
+std::wstring FromUtf8(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+// firstByte: 0 for little endian, 1 for big endian; an odd last byte is dropped.
+std::wstring FromUtf16(const std::string& bytes, size_t firstByte) {
+    std::wstring wide;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(bytes[i + firstByte]);
+        const auto high = static_cast<unsigned char>(bytes[i + 1 - firstByte]);
+        wide += static_cast<wchar_t>(low | (high << 8));
+    }
+    return wide;
+}
+
+} // namespace
 
 std::wstring ToWide(const std::string& gbk) {
     if (gbk.empty()) {
@@ -31,6 +58,19 @@ std::string ToGbk(const std::wstring& wide) {
     WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, gbk.data(), length, nullptr, nullptr);
     SetLastError(savedError);
     return gbk;
+}
+
+std::string GbkOfFileText(const std::string& bytes) {
+    if (StartsWith(bytes, "\xef\xbb\xbf")) {
+        return ToGbk(FromUtf8(bytes.substr(3)));
+    }
+    if (StartsWith(bytes, "\xff\xfe")) {
+        return ToGbk(FromUtf16(bytes.substr(2), 0));
+    }
+    if (StartsWith(bytes, "\xfe\xff")) {
+        return ToGbk(FromUtf16(bytes.substr(2), 1));
+    }
+    return bytes;
 }
 
 } // namespace zc

@@ -28,45 +28,63 @@ struct FileStamp {
     bool operator==(const FileStamp& other) const { return size == other.size && written == other.written; }
 };
 
-bool StampOf(const std::string& path, FileStamp& stamp) {
+enum class StampOutcome { kFound, kMissing, kFailed };
+
+StampOutcome StampOf(const std::string& path, FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) {
-        return false;
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? StampOutcome::kMissing
+                                                                              : StampOutcome::kFailed;
     }
     stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     stamp.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                     data.ftLastWriteTime.dwLowDateTime;
-    return true;
+    return StampOutcome::kFound;
 }
 
 // Every value read rereads its file unless the file is unchanged since it was
 // last parsed: a rule library of thousands of rules would otherwise parse the
-// same files once per rule.
+// same files once per rule. Only what was read whole is kept.
 class ParsedFiles {
   public:
     using Document = std::shared_ptr<const IniDocument>;
 
+    // The parsed file, empty for a missing one; nullptr when the file is there
+    // but could not be read, so that nothing is built on a wrong picture of it.
     Document Load(const std::string& path) {
         FileStamp stamp;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!StampOf(path, stamp)) {
+        const StampOutcome found = StampOf(path, stamp);
+        if (found != StampOutcome::kFound) {
             files_.erase(path);
-            return std::make_shared<const IniDocument>(IniDocument::Parse(""));
+            return found == StampOutcome::kMissing ? EmptyDocument() : nullptr;
         }
         const auto cached = files_.find(path);
         if (cached != files_.end() && cached->second.stamp == stamp) {
             return cached->second.document;
         }
-        auto document = std::make_shared<const IniDocument>(IniDocument::Parse(ReadFileBytes(path)));
-        files_[path] = {stamp, document};
-        return document;
+        files_.erase(path);
+        std::string bytes;
+        switch (ReadWholeFile(path, bytes)) {
+        case ReadOutcome::kRead: {
+            auto document = std::make_shared<const IniDocument>(IniDocument::Parse(GbkOfFileText(bytes)));
+            files_[path] = {stamp, document};
+            return document;
+        }
+        case ReadOutcome::kMissing:
+            return EmptyDocument();
+        case ReadOutcome::kFailed:
+            break;
+        }
+        return nullptr;
     }
 
     void Store(const std::string& path, const IniDocument& document) {
         std::lock_guard<std::mutex> lock(mutex_);
         FileStamp stamp;
         const std::string bytes = document.Serialize();
-        if (WriteFileBytes(path, bytes) && StampOf(path, stamp)) {
+        if (WriteFileBytes(path, bytes) && StampOf(path, stamp) == StampOutcome::kFound) {
             // Kept as it reads back from the file, which trims what was written.
             files_[path] = {stamp, std::make_shared<const IniDocument>(IniDocument::Parse(bytes))};
         } else {
@@ -75,6 +93,8 @@ class ParsedFiles {
     }
 
   private:
+    static Document EmptyDocument() { return std::make_shared<const IniDocument>(IniDocument::Parse("")); }
+
     struct Entry {
         FileStamp stamp;
         Document document;
@@ -96,7 +116,12 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
     if (file.empty() || TrimProfileName(section).empty() || TrimProfileName(key).empty()) {
         return "";
     }
-    return Files().Load(file)->Get(section, key, fallback);
+    const ParsedFiles::Document document = Files().Load(file);
+    if (!document) {
+        // A file that could not be read answers like a missing one, just this once.
+        return IniDocument::Parse("").Get(section, key, fallback);
+    }
+    return document->Get(section, key, fallback);
 }
 
 void WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
@@ -110,7 +135,11 @@ void WriteIniValues(const std::string& path, const std::string& section,
     if (file.empty() || TrimProfileName(section).empty()) {
         return;
     }
-    IniDocument document = *Files().Load(file);
+    const ParsedFiles::Document loaded = Files().Load(file);
+    if (!loaded) {
+        return; // a change to a file that could not be read would lose the rest of it
+    }
+    IniDocument document = *loaded;
     bool changed = false;
     for (const auto& [key, value] : keysAndValues) {
         if (!TrimProfileName(key).empty()) {

@@ -2,9 +2,9 @@
 
 #include "common/folder_name.h"
 #include "common/package_archive.h"
+#include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
-#include "platform/gbk.h"
 #include "platform/profile.h"
 #include "rulesmaker/chinese_chars.h"
 
@@ -18,6 +18,7 @@ namespace {
 constexpr char kNeedProgramName[] = "需要填写应用程序的名称";
 constexpr char kNoChineseInName[] = "规则名称不能存在汉字！";
 constexpr char kNameNotAFileName[] = "规则名称不能用作文件名，请换一个名称！";
+constexpr char kNameCutInList[] = "规则名称不能含有“&&”或以“&”结尾，请换一个名称！";
 constexpr char kExportFailed[] = "导出失败，未能写入规则包，运行目录下的文件未被改动！";
 constexpr char kExportDone[] = "导出完成，已成功导出到运行目录下！";
 
@@ -89,22 +90,6 @@ std::string BuildMemberArchive(const RuleFields& rule, const std::string& workPa
     return members.empty() ? std::string() : BuildZipArchive(members);
 }
 
-// Writes the bytes beside the target first, so that the target is either
-// the old file or the complete new one.
-bool ReplaceFileBytes(const std::string& target, const std::string& bytes) {
-    std::string partial;
-    for (unsigned attempt = 0; partial.empty() || FileExists(partial); ++attempt) {
-        partial =
-            target + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".part";
-    }
-    if (WriteFileBytes(partial, bytes) &&
-        MoveFileExW(ToWide(partial).c_str(), ToWide(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
-        return true;
-    }
-    DeleteOneFile(partial);
-    return false;
-}
-
 } // namespace
 
 void ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
@@ -121,9 +106,13 @@ void ExportPackage(const RuleFields& rule, const std::string& programDirectory, 
         messages.ShowMessage(kNameNotAFileName, kMakerCaption);
         return;
     }
+    if (!FitsRegistrationLine(rule.name)) {
+        messages.ShowMessage(kNameCutInList, kMakerCaption);
+        return;
+    }
     const std::string archive = BuildMemberArchive(rule, workParent);
     const std::string package = SealBytes(archive, kPackageKey);
-    if (package.empty() || !ReplaceFileBytes(programDirectory + "\\" + rule.name + ".zcp", package)) {
+    if (package.empty() || !WriteFileBytes(programDirectory + "\\" + rule.name + ".zcp", package)) {
         messages.ShowMessage(kExportFailed, kMakerCaption);
         return;
     }

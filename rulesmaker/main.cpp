@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/library_search.h"
 #include "platform/gbk.h"
 #include "platform/window_object.h"
 #include "rulesmaker/maker_window.h"
@@ -20,6 +21,7 @@ std::string SystemTempFolder() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    zc::SearchSystemFolderForLibraries();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
 

@@ -1,5 +1,7 @@
 #include "cleaner/net/winhttp_api.h"
 
+#include "platform/library_search.h"
+
 #include <memory>
 
 namespace zc {
@@ -13,7 +15,7 @@ template <typename Entry> bool Bind(HMODULE library, const char* name, Entry& en
 } // namespace
 
 const WinHttpApi* BindWinHttp(const wchar_t* library) {
-    HMODULE module = LoadLibraryW(library);
+    HMODULE module = LoadLibraryW(SystemLibraryPath(library).c_str());
     if (module == nullptr) {
         return nullptr;
     }

@@ -24,8 +24,9 @@ struct WinHttpApi {
     decltype(&::WinHttpCloseHandle) CloseHandle;
 };
 
-// Binds every entry point from the named library; nullptr when the library or
-// any entry point is missing. The library stays loaded.
+// Binds every entry point from the named library of the system folder (never
+// one beside the program); nullptr when the library or any entry point is
+// missing. The library stays loaded.
 const WinHttpApi* BindWinHttp(const wchar_t* library);
 
 // The binding of "winhttp.dll", made once at the first call.

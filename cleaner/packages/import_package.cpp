@@ -9,11 +9,14 @@
 #include "common/folder_name.h"
 #include "common/ini_document.h"
 #include "common/gbk_text.h"
+#include "common/package_archive.h"
 #include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
 #include "platform/tree_delete.h"
 #include "platform/profile.h"
+
+#include <optional>
 
 namespace zc {
 namespace {
@@ -25,6 +28,8 @@ bool IsWorkingFolderName(const std::string& type) {
 constexpr const char* kNotAPackage = "请选择以.zcp结尾的ZC-Rules文件";
 constexpr const char* kDamaged = "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏";
 constexpr const char* kUnusableName = "该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！";
+constexpr const char* kListUnreadable = "规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！";
+constexpr const char* kNameCutInList = "该配置文件的规则名称含有“&&”或以“&”结尾，已拒绝导入！";
 constexpr const char* kDuplicate = "该配置文件在库中同名配置文件，已拒绝导入！";
 constexpr const char* kPasswordNeeded = "请在接下来的窗口中提供密码\r\n输入密码后请重新导入！";
 constexpr const char* kPasswordVerified = "已验证密码，单击确定继续导入！";
@@ -32,11 +37,6 @@ constexpr const char* kImported = "已导入！";
 
 bool EndsInZcp(const std::string& path) {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, "zcp") == 0;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Unseals the chosen package through the transient files temp.zcp and temp.zip
@@ -50,6 +50,23 @@ void UnpackChosenPackage(const CleanerCore& core, const std::string& packagePath
     WriteFileBytes(archive, UnsealBytes(packageBytes, kPackageKey));
     UnpackArchiveFile(archive, core.PathOf(paths::kUnpackFolder));
     DeleteOneFile(archive);
+}
+
+// A rule of that name is known: its name occurs in the registration list (also
+// inside a longer name), equals a registered name but for letter case (folders
+// and INI sections ignore it), or its rule folder is already there.
+bool IsAlreadyPresent(const CleanerCore& core, const std::string& registrations, const std::string& name,
+                      const std::string& type) {
+    if (FindText(registrations, name) != std::string::npos ||
+        FileExists(core.PathOf(paths::kRulesDir) + type + "\\" + name)) {
+        return true;
+    }
+    for (const std::string& registered : ListedRuleNames(registrations)) {
+        if (IsSameFileName(registered, name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Refuse(const CleanerCore& core, UserInterface& ui, const char* message) {
@@ -83,6 +100,11 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         ui.ShowMessage(kNotAPackage, "Error");
         return;
     }
+    // A file larger than any package is not copied or read at all.
+    if (FileSizeOf(packagePath) > kMaxPackageBytes) {
+        Refuse(core, ui, kDamaged);
+        return;
+    }
     UnpackChosenPackage(core, packagePath);
 
     const std::string unpacked = core.PathOf(paths::kUnpackFolder);
@@ -99,13 +121,22 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         Refuse(core, ui, kUnusableName);
         return;
     }
+    if (!FitsRegistrationLine(name)) {
+        Refuse(core, ui, kNameCutInList);
+        return;
+    }
 
     const std::string listPath = core.PathOf(paths::kConfigList);
     if (!FileExists(listPath)) {
         core.WriteSealedText("", listPath);
     }
-    const std::string registrations = core.ReadSealedText(listPath);
-    if (FindText(registrations, name) != std::string::npos) {
+    const std::optional<std::string> readList = core.TryReadSealedText(listPath);
+    if (!readList) {
+        Refuse(core, ui, kListUnreadable);
+        return;
+    }
+    const std::string& registrations = *readList;
+    if (IsAlreadyPresent(core, registrations, name, type)) {
         Refuse(core, ui, kDuplicate);
         return;
     }
@@ -120,7 +151,7 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
         ui.ShowMessage(kPasswordVerified, "Tips");
     }
 
-    CopyOneFile(packagePath, core.PathOf(paths::kPackageCopies) + FileNameOf(packagePath));
+    CopyOneFile(packagePath, core.PathOf(paths::kPackageCopies) + LastPathPart(packagePath));
     RegisterRule(core, registrations, name, type);
     CopyRuleFiles(core, name, type);
     WriteIniValue(core.PathOf(paths::kRules), name, "Type", type);

@@ -3,8 +3,10 @@
 namespace zc {
 
 std::string& LoadPassVerified() {
-    static std::string mark;
-    return mark;
+    // Never destroyed: the exit routine of the process frees its text, and a
+    // static destroyed before that routine runs would be freed twice.
+    static std::string* const mark = new std::string();
+    return *mark;
 }
 
 } // namespace zc

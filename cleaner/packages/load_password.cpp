@@ -4,6 +4,7 @@
 #include "cleaner/packages/package_paths.h"
 #include "cleaner/store/store_paths.h"
 #include "common/gbk_text.h"
+#include "common/ini_document.h"
 #include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
@@ -21,7 +22,7 @@ bool CheckLoadPassword(const CleanerCore& core, const std::string& typedPassword
         return false;
     }
     LoadPassVerified() = name + "PASS";
-    WriteIniValue(core.PathOf(paths::kRules), name, "LoadPass", typedPassword);
+    WriteIniValue(core.PathOf(paths::kRules), name, "LoadPass", ValueThatReadsBackWhole(typedPassword));
     show("密码正确，请重新导入即可！", "ERROR");
     return true;
 }

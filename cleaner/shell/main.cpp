@@ -1,12 +1,15 @@
 #include "cleaner/shell/main_window.h"
 #include "cleaner/shell/process_state.h"
+#include "cleaner/shell/single_copy.h"
 #include "platform/file_system.h"
+#include "platform/library_search.h"
 #include "platform/window_object.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -22,12 +25,16 @@ void EndProcessAtOnce() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    zc::SearchSystemFolderForLibraries();
+    const std::string programDirectory = zc::ProgramDirectory();
+    if (!zc::ClaimProgramFolder(programDirectory, zc::kMainWindowClass)) {
+        return 0; // the copy already running on this folder is now in front
+    }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     std::atexit(EndProcessAtOnce);
-    zc::CreateProcessState(zc::ProgramDirectory());
-    std::atexit(zc::ReleaseProcessState);
+    zc::CreateProcessState(programDirectory);
 
     exitCode = zc::RunMainWindow(zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER), showCommand);
     return exitCode;

@@ -24,7 +24,6 @@
 namespace zc {
 namespace {
 
-constexpr const wchar_t* kWindowClass = L"ZephonCleanerMain";
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
@@ -85,12 +84,21 @@ DWORD WINAPI NoticeWorker(LPVOID argument) {
     return 0;
 }
 
+// Waits for the thread to end while answering the messages it sends to this
+// thread's windows, so that a worker reporting to the window can finish.
+void WaitForWorker(HANDLE thread) {
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 } // namespace
 
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
-    RegisterWindowClass(instance, kWindowClass, Procedure);
+    RegisterWindowClass(instance, kMainWindowClass, Procedure);
     const CreateArguments arguments{&core, &noticeServer};
-    return CreateWindowExW(0, kWindowClass, L"Zephon Cleaner",
+    return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 554, 369,
                            nullptr, CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
 }
@@ -181,8 +189,8 @@ void MainWindow::OnCreated() {
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
-    CloseHandle(
-        CreateThread(nullptr, 0, InitialisationWorker, new InitialisationJob{window_, &core_}, 0, nullptr));
+    initialisation_ =
+        CreateThread(nullptr, 0, InitialisationWorker, new InitialisationJob{window_, &core_}, 0, nullptr);
     CloseHandle(CreateThread(nullptr, 0, NoticeWorker, new NoticeJob{window_, noticeServer_}, 0, nullptr));
 }
 
@@ -229,6 +237,13 @@ void MainWindow::OnNotify(const NMHDR* header) {
 }
 
 void MainWindow::OnDestroy() {
+    // The start-up work uses the core object and this window, which go away
+    // after this; it takes a moment, so it is finished rather than cut off.
+    if (initialisation_ != nullptr) {
+        WaitForWorker(initialisation_);
+        CloseHandle(initialisation_);
+        initialisation_ = nullptr;
+    }
     SetStatus(status::kClosing);
     DeleteOneFile(core_.PathOf(paths::kListPositions));
 }

@@ -14,6 +14,8 @@
 
 namespace zc {
 
+inline constexpr const wchar_t* kMainWindowClass = L"ZephonCleanerMain";
+
 class MainWindow : public UserInterface {
   public:
     // noticeServer: scheme, host and optional port of the server of the start-up notices.
@@ -47,6 +49,7 @@ class MainWindow : public UserInterface {
     const std::string noticeServer_;
     HWND tabs_ = nullptr;
     HWND statusBar_ = nullptr;
+    HANDLE initialisation_ = nullptr; // the start-up worker
     HWND cleanupLog_ = nullptr;
     RuleListView ruleList_;
     std::vector<HWND> pages_[3];

@@ -1,15 +1,12 @@
 #include "cleaner/shell/process_state.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace zc {
 namespace {
-std::unique_ptr<CleanerCore> g_core;
-} // namespace
 
-void CreateProcessState(const std::string& programDirectory) {
-    g_core = std::make_unique<CleanerCore>(programDirectory);
-}
+std::unique_ptr<CleanerCore> g_core;
 
 void ReleaseProcessState() {
     if (g_core) {
@@ -18,6 +15,13 @@ void ReleaseProcessState() {
     }
     LoadPassVerified().clear();
     LoadPassVerified().shrink_to_fit();
+}
+
+} // namespace
+
+void CreateProcessState(const std::string& programDirectory) {
+    g_core = std::make_unique<CleanerCore>(programDirectory);
+    std::atexit(ReleaseProcessState);
 }
 
 CleanerCore& Core() {

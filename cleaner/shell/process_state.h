@@ -8,8 +8,9 @@
 
 namespace zc {
 
+// Creates the core object and registers the exit routine that destroys it and
+// frees the text of the verified-password mark.
 void CreateProcessState(const std::string& programDirectory);
-void ReleaseProcessState();
 CleanerCore& Core();
 
 } // namespace zc

@@ -31,7 +31,15 @@ void CleanerCore::WriteSealedText(const std::string& text, const std::string& pa
 }
 
 std::string CleanerCore::ReadSealedText(const std::string& path) const {
-    return TextUpToZero(UnsealBytes(ReadFileBytes(path), kSettingsKey));
+    return TryReadSealedText(path).value_or("");
+}
+
+std::optional<std::string> CleanerCore::TryReadSealedText(const std::string& path) const {
+    std::string sealed;
+    if (ReadWholeFile(path, sealed) == ReadOutcome::kFailed) {
+        return std::nullopt;
+    }
+    return TextUpToZero(UnsealBytes(sealed, kSettingsKey));
 }
 
 std::string CleanerCore::MemberValue(const std::string& type, const std::string& name,

@@ -3,6 +3,7 @@
 // Every operation builds its paths anew from the program directory and rereads
 // the files it needs, so results always reflect what is on disk.
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zc {
@@ -16,6 +17,9 @@ class CleanerCore {
     void CreateLayout() const;
     void WriteSealedText(const std::string& text, const std::string& path) const;
     std::string ReadSealedText(const std::string& path) const;
+    // The same, but nothing when the file is there and could not be read
+    // whole: a change built on it would replace what is in the file.
+    std::optional<std::string> TryReadSealedText(const std::string& path) const;
     void OutputBasicInfo() const {}
     std::string RuleAuthor(const std::string& type, const std::string& name) const;
     std::string RuleVersion(const std::string& type, const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include "cleaner/store/store_paths.h"
 #include "common/gbk_text.h"
+#include "common/ini_document.h"
 #include "common/profile_number.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -16,17 +17,15 @@ void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delt
 }
 
 void RemoveIniSection(const std::string& path, const std::string& section) {
-    if (!FileExists(path)) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) != ReadOutcome::kRead) {
         return;
     }
-    const std::string text = TextUpToZero(ReadFileBytes(path));
-    const std::string header = "[" + section + "]";
-    const size_t start = FindText(text, header);
-    if (start == std::string::npos) {
-        return;
+    const std::string text = TextUpToZero(bytes);
+    const std::string cut = WithoutIniSection(text, section);
+    if (cut != text) {
+        WriteFileBytes(path, cut);
     }
-    const size_t next = FindText(text, "[", start + header.size() - 1);
-    WriteFileBytes(path, text.substr(0, start) + (next == std::string::npos ? "" : text.substr(next)));
 }
 
 } // namespace zc

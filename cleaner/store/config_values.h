@@ -9,8 +9,9 @@ namespace zc {
 // Sum.zcd [type] Number += delta; a missing or empty counter counts as 0.
 void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delta);
 
-// Cuts "[" + section + "]" (first byte-exact occurrence) and everything up to
-// the next "[" out of the file's text; a missing file or header changes nothing.
+// Cuts the section's header line (the first that names it byte-exact) and
+// everything up to the next header line out of the file; a missing or
+// unreadable file or a missing header changes nothing.
 void RemoveIniSection(const std::string& path, const std::string& section);
 
 } // namespace zc

@@ -29,7 +29,9 @@ void AppendRegistration(const CleanerCore& core, const std::string& relativePath
     if (!FileExists(path)) {
         core.WriteSealedText("", path);
     }
-    core.WriteSealedText(core.ReadSealedText(path) + "\r\n" + RegistrationLine(name), path);
+    if (const std::optional<std::string> text = core.TryReadSealedText(path)) {
+        core.WriteSealedText(*text + "\r\n" + RegistrationLine(name), path);
+    }
 }
 
 bool CancelRegistration(const CleanerCore& core, const std::string& name) {

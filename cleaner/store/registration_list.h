@@ -18,7 +18,8 @@ std::string NameOfRegistrationLine(const std::string& line);
 // "####" lines are skipped.
 std::vector<std::string> ListedRuleNames(const std::string& registrationText);
 
-// Creates the list file when missing, then appends CR LF + "&&" + name + "&&".
+// Creates the list file when missing, then appends CR LF + "&&" + name + "&&";
+// a list file that cannot be read is left as it is.
 void AppendRegistration(const CleanerCore& core, const std::string& relativePath, const std::string& name);
 
 // Replaces every "&&" + name + "&&" of Config.zcd by "####"; false (and

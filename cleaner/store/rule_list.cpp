@@ -47,10 +47,11 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
 }
 
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list) {
-    const std::string sum = core.PathOf(paths::kSum);
+    std::vector<std::pair<std::string, std::string>> switches;
     for (int p = 0; p < list.Count(); ++p) {
-        WriteIniValue(sum, kSwitchSection, NameAtPosition(core, p), list.IsChecked(p) ? "True" : "False");
+        switches.emplace_back(NameAtPosition(core, p), list.IsChecked(p) ? "True" : "False");
     }
+    WriteIniValues(core.PathOf(paths::kSum), kSwitchSection, switches);
 }
 
 } // namespace zc

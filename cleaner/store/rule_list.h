@@ -29,7 +29,8 @@ std::string RuleCaption(const std::string& author, const std::string& version, c
 // restores the check marks from the switches in Sum.zcd.
 void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list);
 
-// Stores the check mark of every listed rule as its switch.
+// Stores the check mark of every listed rule as its switch, with one write of
+// Sum.zcd.
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list);
 
 } // namespace zc

@@ -58,6 +58,28 @@ TEST(GbkTextTest, EndsInCutCharacterOnlyForALeadByteWithoutItsSecondByte) {
     }
 }
 
+TEST(GbkTextTest, LastPathPartCutsOnlyAtSeparatorCharacters) {
+    const struct {
+        const char* path;
+        const char* part;
+    } cases[] = {
+        {"C:\\in\\Chrome.zcp", "Chrome.zcp"},
+        {"C:/in/Chrome.zcp", "Chrome.zcp"},
+        {"Chrome.zcp", "Chrome.zcp"},
+        {"C:\\in\\", ""},
+        {"C:\\in\\a\x81\x5c"
+         "b.zcp",
+         "a\x81\x5c"
+         "b.zcp"}, // "\\" as the second byte of a character
+        {"C:\\\x81\x5c\\x.zcp", "x.zcp"},
+        {"C:\\in\\\xd6\xd0\xce\xc4.zcp", "\xd6\xd0\xce\xc4.zcp"},
+        {"C:\\in\\x\x81", "x\x81"}, // a cut-off character at the end
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LastPathPart(c.path), c.part) << Show(c.path);
+    }
+}
+
 TEST(GbkTextTest, FindTextStepsOverDoubleByteCharacters) {
     struct Case {
         std::string haystack;

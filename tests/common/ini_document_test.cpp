@@ -41,6 +41,53 @@ TEST(IniDocument, HeaderEndsAtItsLastClosingBracket) {
     EXPECT_EQ(doc.Get("a]b", "j"), "w");
 }
 
+TEST(IniDocument, SectionCutRemovesOnlyTheHeaderLineAndItsLines) {
+    const std::string rules = "[A]\r\nType=Program\r\nLoadPass=x[B]y\r\n[B]\r\nType=Program\r\n"
+                              "LoadPass=[A]\r\n  [C]  \r\nType=System\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string section;
+        std::string expected;
+    } cases[] = {
+        {"a password holding another header ends no section", rules, "A",
+         "[B]\r\nType=Program\r\nLoadPass=[A]\r\n  [C]  \r\nType=System\r\n"},
+        {"a header inside a value is not the section", rules, "B",
+         "[A]\r\nType=Program\r\nLoadPass=x[B]y\r\n  [C]  \r\nType=System\r\n"},
+        {"indented last header", rules, "C",
+         "[A]\r\nType=Program\r\nLoadPass=x[B]y\r\n[B]\r\nType=Program\r\n"
+         "LoadPass=[A]\r\n"},
+        {"only a value names it", "[A]\r\nLoadPass=[Z]\r\n", "Z", "[A]\r\nLoadPass=[Z]\r\n"},
+        {"a line starting with a bracket but not closed is no header", "[A]\r\nk=1\r\n[open\r\n[B]\r\n", "A",
+         "[B]\r\n"},
+        {"first of two equal headers", "[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "[A]\r\nk=2\r\n"},
+        {"names match byte-exact", "[A]\r\nk=1\r\n", "a", "[A]\r\nk=1\r\n"},
+        {"line feeds only", "[A]\nk=1\n[B]\nk=2", "A", "[B]\nk=2"},
+        {"Chinese name", "[\xb9\xe6\xd4\xf2]\r\nk=1\r\n[B]\r\n", "\xb9\xe6\xd4\xf2", "[B]\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutIniSection(c.text, c.section), c.expected) << c.what;
+    }
+}
+
+TEST(IniDocument, ValuesWrittenInTheirWholeFormReadBackExactly) {
+    const struct {
+        const char* value;
+        bool keptAsItIs;
+    } cases[] = {
+        {"plain secret", true}, {"a\"b'c", true},  {"\"open", true},    {"close'", true},
+        {" lead", false},       {"trail ", false}, {"\tboth\t", false}, {"\"quoted\"", false},
+        {"'single'", false},    {"\"", true},      {"''", false},       {" \" both \" ", false},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = ValueThatReadsBackWhole(c.value);
+        EXPECT_EQ(stored == c.value, c.keptAsItIs) << c.value;
+        IniDocument doc = IniDocument::Parse("[Chrome]\r\nType=Program\r\n");
+        doc.Set("Chrome", "LoadPass", stored);
+        EXPECT_EQ(IniDocument::Parse(doc.Serialize()).Get("Chrome", "LoadPass"), c.value) << c.value;
+    }
+}
+
 TEST(IniDocument, CaseFoldingCoversAsciiLettersOnly) {
     const struct {
         const char* a;

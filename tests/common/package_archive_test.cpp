@@ -120,6 +120,19 @@ TEST(PackageArchiveTest, DefaultLimitIsSixtyFourMebibytesInAll) {
     EXPECT_TRUE(read.empty());
 }
 
+TEST(PackageArchiveTest, RefusesArchivesWithMoreMembersThanTheLimit) {
+    std::vector<ArchiveMember> many;
+    for (std::size_t i = 0; i < kMaxArchiveMembers; ++i) {
+        many.push_back({"m" + std::to_string(i), "x"});
+    }
+    std::vector<ArchiveMember> members;
+    ASSERT_TRUE(ReadZipArchive(BuildZipArchive(many), members));
+    EXPECT_EQ(members.size(), kMaxArchiveMembers);
+    many.push_back({"one-more", ""});
+    EXPECT_FALSE(ReadZipArchive(BuildZipArchive(many), members));
+    EXPECT_TRUE(members.empty());
+}
+
 TEST(PackageArchiveTest, RefusesDamagedArchives) {
     const std::string zip = BuildZipArchive(SampleMembers());
     std::string flipped = zip;
@@ -141,6 +154,15 @@ TEST(PackageArchiveTest, RefusesDamagedArchives) {
         std::vector<ArchiveMember> members{{"stale", ""}};
         EXPECT_FALSE(ReadZipArchive(c.bytes, members)) << c.what;
         EXPECT_TRUE(members.empty()) << c.what;
+    }
+}
+
+TEST(RulePackageTest, NamesFitTheRegistrationLineUnlessTheyHoldDoubleAmpersandsOrEndInOne) {
+    for (const char* name : {"Chrome", "&lead", "a&b", "##", "&\xd6\xd0"}) {
+        EXPECT_TRUE(FitsRegistrationLine(name)) << name;
+    }
+    for (const char* name : {"a&&b", "&&", "tail&", "&&lead", "a&&&"}) {
+        EXPECT_FALSE(FitsRegistrationLine(name)) << name;
     }
 }
 

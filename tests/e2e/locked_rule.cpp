@@ -47,7 +47,7 @@ void LockedRule(const ScenarioFolders& folders) {
     Step("write and export a rule locked with an encryption ID");
     MakeSandbox(folders.sandbox, {"locked.tmp", "other.tmp"});
     RuleDraft rule;
-    rule.name = "LockedSweep";
+    rule.name = "LockedBrowserCacheSweep";
     rule.author = "E2E";
     rule.version = "2";
     rule.programName = "Locked";
@@ -67,7 +67,8 @@ void LockedRule(const ScenarioFolders& folders) {
     ExpectMessageBox(cleaner.ProcessId(), "ERROR", kWrongPassword);
     Require(testing::WaitUntil([&] { return !IsWindow(passwordWindow); }, kPatienceMs),
             "the password window stays open");
-    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\LockedSweep"), "a refused rule was installed");
+    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\LockedBrowserCacheSweep"),
+            "a refused rule was installed");
 
     Step("import again: the right password, then \"取消\"");
     passwordWindow = ImportAskingForPassword(cleaner, package);
@@ -79,7 +80,7 @@ void LockedRule(const ScenarioFolders& folders) {
         "the password window stays open");
     Require(!IsMessageBoxShown(cleaner.ProcessId()),
             "closing after the right password says the import failed");
-    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\LockedSweep"),
+    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\LockedBrowserCacheSweep"),
             "the rule was installed too early");
 
     Step("import the package again: it completes");
@@ -88,9 +89,10 @@ void LockedRule(const ScenarioFolders& folders) {
     ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
 
     Step("switch the rule on and run it");
-    cleaner.SwitchOnRule("[E2E][2]LockedSweep 适用于：Locked");
+    cleaner.SwitchOnRule("[E2E][2]LockedBrowserCacheSweep 适用于：Locked");
     cleaner.RunCleanupExpecting(
-        "[系统状态]执行规则  LockedSweep...\r\n[INFO][LockedSweep]locked rule ran\r\n");
+        "[系统状态]执行规则  LockedBrowserCacheSweep...\r\n[INFO][LockedBrowserCacheSweep]locked rule "
+        "ran\r\n");
     RequireSandbox(folders.sandbox, {"locked.tmp"}, {"other.tmp"});
 
     Step("close the window");

@@ -111,5 +111,38 @@ TEST(NoticeProgramTest, ClosingWhileANoticeRequestWaitsEndsTheProgram) {
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
+// Windows takes a library found beside the program before the system one;
+// Wine does so only when its settings for the program say so. Under Windows
+// the key is ignored.
+class LibraryBesideProgramFirst {
+  public:
+    LibraryBesideProgramFirst() {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"winhttp", REG_SZ, L"native,builtin",
+                        sizeof(L"native,builtin"));
+    }
+    ~LibraryBesideProgramFirst() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+    LibraryBesideProgramFirst(const LibraryBesideProgramFirst&) = delete;
+    LibraryBesideProgramFirst& operator=(const LibraryBesideProgramFirst&) = delete;
+
+  private:
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\Zephon Cleaner.exe\\DllOverrides";
+};
+
+TEST(NoticeProgramTest, AWinHttpLibraryBesideTheProgramIsNeverLoaded) {
+    testing::TempFolder folder;
+    const std::string exe = folder / "Zephon Cleaner.exe";
+    ASSERT_TRUE(CopyOneFile(testing::WindowsPathOfUnixPath(ZC_LOOPBACK_CLEANER_EXE), exe));
+    ASSERT_TRUE(CopyOneFile(testing::WindowsPathOfUnixPath(ZC_PLANTED_DLL), folder / "winhttp.dll"));
+    const LibraryBesideProgramFirst searchOrder;
+    testing::RunningProgram program(exe, folder.Path());
+    HWND window = program.WaitForWindow(L"ZephonCleanerMain");
+    ASSERT_NE(window, nullptr);
+    // The notices come through WinHTTP: once they are shown, its library is loaded.
+    EXPECT_TRUE(testing::WaitUntil(
+        [&] { return testing::TextOf(GetDlgItem(window, ids::kUpdateNote)) == kUpdateNote; }));
+    ASSERT_TRUE(program.CloseAndWait(window));
+    EXPECT_FALSE(FileExists(folder / "planted-dll-loaded"));
+}
+
 } // namespace
 } // namespace zc

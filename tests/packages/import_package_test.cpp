@@ -5,14 +5,18 @@
 #include "cleaner/store/cleaner_core.h"
 #include "common/rule_package.h"
 #include "platform/file_system.h"
+#include "platform/gbk.h"
 #include "platform/profile.h"
 #include "tests/common/zip_fixture.h"
 #include "tests/packages/package_files.h"
+#include "tests/support/transfer_probe.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,10 @@ const testing::ShownMessage kNotAPackage{"请选择以.zcp结尾的ZC-Rules文�
 const testing::ShownMessage kDamaged{"该配置文件已损坏，若多次导入均报错则说明文件彻底损坏", "Error"};
 const testing::ShownMessage kUnusableName{"该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！",
                                           "Error"};
+const testing::ShownMessage kNameCutInList{"该配置文件的规则名称含有“&&”或以“&”结尾，已拒绝导入！", "Error"};
 const testing::ShownMessage kDuplicate{"该配置文件在库中同名配置文件，已拒绝导入！", "Error"};
+const testing::ShownMessage kListUnreadable{"规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！",
+                                            "Error"};
 const testing::ShownMessage kPasswordNeeded{"请在接下来的窗口中提供密码\r\n输入密码后请重新导入！", "Tips"};
 const testing::ShownMessage kPasswordVerified{"已验证密码，单击确定继续导入！", "Tips"};
 const testing::ShownMessage kImported{"已导入！", "Error"};
@@ -56,6 +63,18 @@ class ImportPackageTest : public ::testing::Test {
 
     Messages ImportRule(const RuleSpec& rule) {
         return Import(Place(rule.name + ".zcp", PackageBytes(rule)));
+    }
+
+    // Imports the bytes as a package that must be refused with the message:
+    // nothing changes but the package file placed for it.
+    void ExpectRefused(const std::string& bytes, const testing::ShownMessage& message,
+                       const std::string& label) {
+        const auto before = testing::TreeOf(folder_.Path());
+        const std::string path = Place("refused.zcp", bytes);
+        auto expected = before;
+        expected["in\\refused.zcp"] = bytes;
+        EXPECT_EQ(Import(path), Messages{message}) << label;
+        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << label;
     }
 
     std::string Registrations() const { return core_.ReadSealedText(folder_ / "Bin\\Config\\Config.zcd"); }
@@ -116,6 +135,36 @@ TEST_F(ImportPackageTest, DamagedPackagesLeaveNoTraces) {
     }
 }
 
+// A file of the size whose bytes take no room on the disk.
+bool MakeSparseFile(const std::string& path, std::uint64_t size) {
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return sized;
+}
+
+TEST_F(ImportPackageTest, FilesLargerThanAnyPackageAreRefusedBeforeTheyAreCopiedOrRead) {
+    for (const std::uint64_t size : {kMaxPackageBytes + 1, std::uint64_t{1} << 30}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder_ / "in\\huge.zcp";
+        ASSERT_TRUE(MakeSparseFile(path, size));
+        // The import reads a package through its working copy.
+        testing::TransferProbe copy(folder_ / "Rules\\Temp\\temp.zcp");
+        EXPECT_EQ(Import(path), Messages{kDamaged});
+        EXPECT_EQ(copy.reads, 0);
+        EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Temp"), std::vector<std::string>{});
+        EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Bukkit"), std::vector<std::string>{});
+        EXPECT_FALSE(FileExists(folder_ / "Bin\\Config\\Config.zcd"));
+        EXPECT_EQ(FileSizeOf(path), size);
+    }
+}
+
 TEST_F(ImportPackageTest, FirstImportRegistersTheRuleAndCopiesItsTwoFiles) {
     const RuleSpec rule;
     const std::string package = PackageBytes(rule);
@@ -140,6 +189,25 @@ TEST_F(ImportPackageTest, FirstImportRegistersTheRuleAndCopiesItsTwoFiles) {
     EXPECT_EQ(ReadIniValue(folder_ / "Bin\\Config\\Sum.zcd", "Program", "Number"), "2");
 }
 
+TEST_F(ImportPackageTest, RegistrationListsThatCannotBeReadAreNotReplaced) {
+    ASSERT_EQ(ImportRule(RuleSpec{}), Messages{kImported});
+    const std::string list = folder_ / "Bin\\Config\\Config.zcd";
+    const std::string programList = folder_ / "Bin\\Config\\ConfigProgram.zcd";
+    RuleSpec second;
+    second.name = "Edge";
+    {
+        testing::TransferProbe fault(list, testing::TransferProbe::Fault::kRead);
+        ExpectRefused(PackageBytes(second), kListUnreadable, "unreadable list");
+    }
+    EXPECT_EQ(Registrations(), "\r\n&&Chrome&&");
+    {
+        testing::TransferProbe fault(programList, testing::TransferProbe::Fault::kRead);
+        EXPECT_EQ(ImportRule(second), Messages{kImported});
+    }
+    EXPECT_EQ(Registrations(), "\r\n&&Chrome&&\r\n&&Edge&&");
+    EXPECT_EQ(ProgramRegistrations(), "\r\n&&Chrome&&");
+}
+
 TEST_F(ImportPackageTest, ExtraMembersStayOutOfTheRuleFolder) {
     std::vector<ArchiveMember> members = PackageMembers(RuleSpec{});
     members.push_back({"Extra.txt", "extra"});
@@ -154,16 +222,58 @@ TEST_F(ImportPackageTest, RefusesNamesThatOccurInTheRegistrationList) {
     RuleSpec registered;
     registered.name = "ChromeCache";
     ASSERT_EQ(ImportRule(registered), Messages{kImported});
-    const auto before = testing::TreeOf(folder_.Path());
     for (const char* name : {"ChromeCache", "Chrome", "Cache", "e"}) {
         RuleSpec rule;
         rule.name = name;
-        const std::string path = Place("dup.zcp", PackageBytes(rule));
-        auto expected = before;
-        expected["in\\dup.zcp"] = ReadFileBytes(path);
-        EXPECT_EQ(Import(path), Messages{kDuplicate}) << name;
-        EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << name;
+        ExpectRefused(PackageBytes(rule), kDuplicate, name);
     }
+}
+
+TEST_F(ImportPackageTest, RefusesNamesThatDifferOnlyInLetterCaseOrWhoseFolderIsThere) {
+    for (const char* name : {"Chrome", "Дом"}) {
+        RuleSpec registered;
+        registered.name = name;
+        ASSERT_EQ(ImportRule(registered), Messages{kImported}) << name;
+    }
+    CreateOneDirectory(folder_ / "Rules\\System\\Leftover");
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"chrome", "Program"},
+        {"CHROME", "System"},
+        {"дОМ", "Program"},
+        {"leftover", "System"},
+    };
+    for (const auto& c : cases) {
+        RuleSpec rule;
+        rule.name = c.name;
+        rule.type = c.type;
+        ExpectRefused(PackageBytes(rule), kDuplicate, c.name);
+    }
+}
+
+TEST_F(ImportPackageTest, RefusesNamesThatWouldBeCutInTheRegistrationList) {
+    for (const char* name : {"a&&b", "&&", "tail&"}) {
+        RuleSpec rule;
+        rule.name = name;
+        ExpectRefused(PackageBytes(rule), kNameCutInList, name);
+    }
+}
+
+TEST_F(ImportPackageTest, PackageCopyKeepsANameWhoseCharacterEndsInABackslashByte) {
+    const std::string fileName = "a\x81\x5c"
+                                 "b.zcp"; // the second byte of the character is "\\"
+    EXPECT_EQ(Import(Place(fileName, PackageBytes(RuleSpec{}))), Messages{kImported});
+    EXPECT_EQ(testing::NamesIn(folder_ / "Rules\\Bukkit"), std::vector<std::string>{fileName});
+}
+
+TEST_F(ImportPackageTest, PackagesWithTooManyMembersAreDamagedAndUnpackNothing) {
+    std::vector<ArchiveMember> members = PackageMembers(RuleSpec{});
+    while (members.size() <= kMaxArchiveMembers) {
+        members.push_back({"extra" + std::to_string(members.size()) + ".txt", "x"});
+    }
+    ExpectRefused(SealPackage(members), kDamaged, "too many members");
 }
 
 TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
@@ -174,18 +284,13 @@ TEST_F(ImportPackageTest, EveryForbiddenCharacterInNameOrTypeIsRefused) {
             forbidden += c;
         }
     }
-    const auto before = testing::TreeOf(folder_.Path());
     for (const char c : forbidden) {
         RuleSpec badName;
         badName.name = std::string("a") + c + "b";
         RuleSpec badType;
         badType.type = std::string("Pro") + c + "gram";
         for (const RuleSpec& rule : {badName, badType}) {
-            const std::string path = Place("bad.zcp", PackageBytes(rule));
-            auto expected = before;
-            expected["in\\bad.zcp"] = ReadFileBytes(path);
-            EXPECT_EQ(Import(path), Messages{kUnusableName}) << static_cast<int>(c);
-            EXPECT_EQ(testing::TreeOf(folder_.Path()), expected) << static_cast<int>(c);
+            ExpectRefused(PackageBytes(rule), kUnusableName, std::to_string(c));
         }
     }
 }

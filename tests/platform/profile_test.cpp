@@ -27,6 +27,15 @@ struct ReadCase {
 
 const std::string kLongValue(12000, 'x');
 
+// ASCII text in UTF-16 with its byte order mark, as Notepad saves "Unicode".
+std::string Utf16WithMark(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
 std::vector<ReadCase> ReadCases() {
     return {
         {"plain value", "[Basic]\r\nName=Chrome\r\n", "Basic", "Name", "", "Chrome"},
@@ -41,6 +50,9 @@ std::vector<ReadCase> ReadCases() {
         {"unbalanced quote", "[A]\r\nk=\"a\r\n", "A", "k", "", "\"a"},
         {"lone quote", "[A]\r\nk=\"\r\n", "A", "k", "", "\""},
         {"inner quotes kept", "[A]\r\nk=a\"b\"\r\n", "A", "k", "", "a\"b\""},
+        {"blanks kept inside quotes", "[A]\r\nk=\"  v \"\r\n", "A", "k", "", "  v "},
+        {"one pair of quotes taken off", "[A]\r\nk=\"\"q\"\"\r\n", "A", "k", "", "\"q\""},
+        {"single quotes inside double quotes", "[A]\r\nk=\"'q'\"\r\n", "A", "k", "", "'q'"},
         {"no final line break", "[A]\r\nk=v", "A", "k", "", "v"},
         {"line feeds only", "[A]\nk=v\nj=w\n", "A", "j", "", "w"},
         {"value with equals sign", "[A]\r\nk=a=b\r\n", "A", "k", "", "a=b"},
@@ -62,6 +74,15 @@ std::vector<ReadCase> ReadCases() {
         // characters, which must not match as upper and lower case.
         {"trail bytes are not letters", "[\x81\x41]\r\nk=v\r\n", "\x81\x61", "k", "fb", "fb"},
         {"same double-byte section", "[\x81\x41]\r\nk=v\r\n", "\x81\x41", "k", "fb", "v"},
+        {"UTF-8 with byte order mark", "\xef\xbb\xbf[Command]\r\nLevel=3\r\n", "Command", "Level", "", "3"},
+        {"UTF-8 Chinese with byte order mark",
+         "\xef\xbb\xbf[\xe8\xa7\x84\xe5\x88\x99]\r\n\xe5\x90\x8d\xe7\xa7\xb0=\xe5\x80\xbc\r\n", "规则",
+         "名称", "", "值"},
+        {"UTF-16 little endian", Utf16WithMark("[Command]\r\nLevel=2\r\n", false), "Command", "Level", "",
+         "2"},
+        {"UTF-16 little endian Chinese value",
+         Utf16WithMark("[A]\r\nk=", false) + "\x3c\x50" + std::string("\r\0\n\0", 4), "A", "k", "", "值"},
+        {"UTF-16 big endian", Utf16WithMark("[Command]\r\nLevel=1\r\n", true), "Command", "Level", "", "1"},
         {"binary garbage around the value", "\x01\x02garbage\r\n[A]\r\nk=v\r\n\xff\xfe", "A", "k", "", "v"},
     };
 }

@@ -177,6 +177,16 @@ TEST_F(ExportPackageTest, NamesThatCannotBeFileNamesAreRefusedBeforeAnythingIsWr
     }
 }
 
+TEST_F(ExportPackageTest, NamesThatWouldBeCutInTheRuleListAreRefused) {
+    for (const char* name : {"a&&b", "&&", "tail&"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(
+            Export(SimpleRule(name)),
+            (std::vector<Message>{{"规则名称不能含有“&&”或以“&”结尾，请换一个名称！", "ZC-RulesMaker"}}));
+        ExpectNothingWritten();
+    }
+}
+
 TEST_F(ExportPackageTest, FoldersItDidNotCreateAreLeftAlone) {
     // A folder named like the rule in the program folder, and a folder in the
     // working place, each holding a file of someone else.

@@ -85,5 +85,21 @@ TEST_F(RoundTripTest, LockedRuleFromTheMakerRunsWithItsStoredPassword) {
     EXPECT_NE(ui_.cleanupLog.find("[INFO][Locked]end\r\n"), std::string::npos) << ui_.cleanupLog;
 }
 
+TEST_F(RoundTripTest, PasswordsWithBlanksAndQuotesAreStoredSoThatTheRuleRuns) {
+    const std::string passwords[] = {" lead",    "trail ", " both ",   "\"quoted\"",
+                                     "'single'", "\"",     "a \"b\" c"};
+    int rule = 0;
+    for (const std::string& password : passwords) {
+        SCOPED_TRACE(password);
+        const std::string name = "Locked" + std::to_string(rule++);
+        ui_.cleanupLog.clear();
+        ExportAndImport(Rule(name, password), password);
+        EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kRules), name, "LoadPass"), password);
+        EXPECT_EQ(core_.ReadRuleScript(name), Rule(name, password).script);
+        RunCleanup(core_, ui_);
+        EXPECT_NE(ui_.cleanupLog.find("[INFO][" + name + "]end\r\n"), std::string::npos) << ui_.cleanupLog;
+    }
+}
+
 } // namespace
 } // namespace zc

@@ -1,6 +1,7 @@
 // The real program started in its own folder, driven through its window.
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
+#include "cleaner/shell/main_window.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
@@ -47,6 +48,43 @@ TEST_F(CleanerProcessTest, FirstStartCreatesTheLayoutAndClosingRemovesTheListPos
     WriteFileBytes(folder_ / "Bin\\Config\\temp.zcd", "[RUNI]\r\n0=A\r\n");
     ASSERT_TRUE(program.CloseAndWait(window));
     EXPECT_FALSE(FileExists(folder_ / "Bin\\Config\\temp.zcd"));
+}
+
+TEST_F(CleanerProcessTest, ClosingDuringStartUpLetsTheStartUpWorkFinish) {
+    testing::RunningProgram program(InstallProgram(), folder_.Path());
+    HWND window = program.WaitForWindow(L"ZephonCleanerMain");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(program.CloseAndWait(window)); // at once, while the start-up worker waits to begin
+    EXPECT_EQ(program.ExitCode(), 0u);
+    EXPECT_TRUE(IsDirectory(folder_ / "Rules\\Bukkit")) << "the layout was cut off";
+}
+
+TEST_F(CleanerProcessTest, ASecondCopyOnTheSameFolderBringsTheFirstToTheFrontAndEnds) {
+    const std::string exe = InstallProgram();
+    testing::RunningProgram first(exe, folder_.Path());
+    HWND window = first.WaitForWindow(kMainWindowClass);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForIdle(window));
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    // The folder named in another letter case is the same folder.
+    std::string otherCase = exe;
+    for (char& c : otherCase) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    testing::RunningProgram second(otherCase, folder_.Path());
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_FALSE(IsIconic(window));
+
+    testing::TempFolder elsewhere;
+    const std::string otherExe = elsewhere / "Zephon Cleaner.exe";
+    ASSERT_TRUE(CopyOneFile(exe, otherExe));
+    testing::RunningProgram third(otherExe, elsewhere.Path());
+    EXPECT_NE(third.WaitForWindow(kMainWindowClass), nullptr) << "a copy on another folder runs alongside";
+    ASSERT_TRUE(first.CloseAndWait(window));
 }
 
 TEST_F(CleanerProcessTest, ExistingBinLeavesAMissingRulesFolderAlone) {
@@ -122,6 +160,14 @@ TEST_F(CleanerProcessTest, DeletionWindowRemovesARuleAndThenReportsItMissing) {
     ASSERT_TRUE(testing::WaitUntil([&] { return !IsWindow(deletion); }, 10000));
     EXPECT_EQ(core.ReadSealedText(core.PathOf(paths::kConfigList)), "\r\n####");
     ASSERT_TRUE(program.CloseAndWait(window));
+}
+
+TEST(CleanerExit, ALongVerifiedPasswordMarkIsFreedOnceAtExit) {
+    testing::TempFolder folder;
+    testing::RunningProgram program(testing::WindowsPathOfUnixPath(ZC_EXIT_CHECK_EXE), folder.Path());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u) << "3: a block was freed twice";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "tests/support/transfer_probe.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,11 @@ TEST_F(ConfigFilesTest, RemoveSectionCutsUpToTheNextHeader) {
         {"absent section", "[A]\r\nType=Program\r\n", "B", "[A]\r\nType=Program\r\n"},
         {"exact case only", "[A]\r\nType=Program\r\n", "a", "[A]\r\nType=Program\r\n"},
         {"only section", "[规则]\r\nType=Program\r\n", "规则", ""},
+        {"password holding the next rule's header",
+         "[A]\r\nType=Program\r\nLoadPass=[B]\r\n[B]\r\nType=Program\r\n", "B",
+         "[A]\r\nType=Program\r\nLoadPass=[B]\r\n"},
+        {"password holding a bracket", "[A]\r\nType=Program\r\nLoadPass=p[q\r\n[B]\r\nType=Program\r\n", "A",
+         "[B]\r\nType=Program\r\n"},
     };
     for (const auto& c : cases) {
         WriteFileBytes(path, c.before);
@@ -114,6 +120,17 @@ TEST_F(ConfigFilesTest, RemoveSectionCutsUpToTheNextHeader) {
     DeleteOneFile(path);
     RemoveIniSection(path, "A");
     EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(ConfigFilesTest, RemoveSectionLeavesAFileThatCannotBeReadAlone) {
+    const std::string path = core_.PathOf(paths::kRules);
+    const std::string rules = "[A]\r\nType=Program\r\n[B]\r\nType=Program\r\n";
+    WriteFileBytes(path, rules);
+    {
+        testing::TransferProbe fault(path, testing::TransferProbe::Fault::kRead);
+        RemoveIniSection(path, "A");
+    }
+    EXPECT_EQ(ReadFileBytes(path), rules);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/transfer_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,11 @@ TEST_F(RuleListTest, RestoresMarksFromSwitchesAndStoresEveryListedSwitchOnChange
     EXPECT_FALSE(list_.IsChecked(2)); // only the exact "True" counts
 
     list_.SetChecked(0, true); // the user checks the fresh rule A
-    StoreRuleSwitches(core_, list_);
+    {
+        testing::TransferProbe sum(core_.PathOf(paths::kSum));
+        StoreRuleSwitches(core_, list_);
+        EXPECT_EQ(sum.writes, 1) << "one write of Sum.zcd per click";
+    }
     EXPECT_EQ(Switch("A"), "True");
     EXPECT_EQ(Switch("B"), "True");
     EXPECT_EQ(Switch("C"), "False");

@@ -118,6 +118,10 @@ HWND RunningProgram::WaitForWindow(const std::wstring& className, DWORD timeoutM
 
 bool RunningProgram::CloseAndWait(HWND window, DWORD timeoutMs) {
     PostMessageW(window, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+bool RunningProgram::WaitForExit(DWORD timeoutMs) {
     return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 

@@ -41,6 +41,8 @@ class RunningProgram {
     HWND WaitForWindow(const std::wstring& className, DWORD timeoutMs = 20000) const;
     // Closes the window as its title bar would and waits for the process to end.
     bool CloseAndWait(HWND window, DWORD timeoutMs = 20000);
+    // Waits for the program to end by itself.
+    bool WaitForExit(DWORD timeoutMs = 20000);
     // The exit code of the ended program (STILL_ACTIVE while it runs).
     DWORD ExitCode() const;
 

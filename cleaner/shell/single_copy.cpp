@@ -1,0 +1,83 @@
+#include "cleaner/shell/single_copy.h"
+
+#include "platform/file_system.h"
+#include "platform/gbk.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace zc {
+namespace {
+
+// A mutex name for the folder: the same for every spelling of its letter case,
+// and short enough for any folder path.
+std::wstring MutexNameOf(std::wstring folder) {
+    CharUpperBuffW(folder.data(), static_cast<DWORD>(folder.size()));
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const wchar_t c : folder) {
+        hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    }
+    return L"Local\\ZephonCleaner-" + std::to_wstring(hash);
+}
+
+std::string FolderOfProcess(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return {};
+    }
+    std::wstring path(32768, L'\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
+        length = 0;
+    }
+    CloseHandle(process);
+    path.resize(length);
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::string() : ToGbk(path.substr(0, slash));
+}
+
+struct Search {
+    const wchar_t* windowClass;
+    std::string folder;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<Search*>(parameter);
+    wchar_t className[256] = {};
+    GetClassNameW(window, className, 256);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (wcscmp(className, search->windowClass) == 0 && processId != GetCurrentProcessId() &&
+        IsSameFileName(FolderOfProcess(processId), search->folder)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void BringToFront(const wchar_t* windowClass, const std::string& folder) {
+    Search search{windowClass, folder};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+        if (IsIconic(search.found)) {
+            ShowWindow(search.found, SW_RESTORE);
+        }
+        SetForegroundWindow(search.found);
+    }
+}
+
+} // namespace
+
+bool ClaimProgramFolder(const std::string& programDirectory, const wchar_t* windowClass) {
+    // Held, never closed: the mutex goes with the process.
+    CreateMutexW(nullptr, FALSE, MutexNameOf(ToWide(programDirectory)).c_str());
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        return true;
+    }
+    BringToFront(windowClass, programDirectory);
+    return false;
+}
+
+} // namespace zc
