@@ -15,5 +15,7 @@ inline constexpr int kObfuscationId = 108;
 inline constexpr int kScript = 109;
 inline constexpr int kExport = 110;
 inline constexpr int kTutorial = 111;
+inline constexpr int kCheck = 112;
+inline constexpr int kFindings = 113;
 
 } // namespace zc::maker_ids

@@ -6,6 +6,7 @@
 #include "platform/window_text.h"
 #include "rulesmaker/control_ids.h"
 #include "rulesmaker/decimal_box.h"
+#include "rulesmaker/findings_list.h"
 #include "rulesmaker/tutorial_text.h"
 
 #include <commctrl.h>
@@ -57,9 +58,7 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         CreateControls();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == maker_ids::kExport && HIWORD(wParam) == BN_CLICKED) {
-            ExportPackage(Fields(), programDirectory_, workParent_, *this);
-        }
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -75,6 +74,21 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void MakerWindow::OnCommand(int id, int code) {
+    if (id == maker_ids::kCheck && code == BN_CLICKED) {
+        ShowFindings(CheckRuleScript(BoxText(maker_ids::kScript)));
+    } else if (id == maker_ids::kExport && code == BN_CLICKED) {
+        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this)) {
+            ExportPackage(Fields(), programDirectory_, workParent_, *this);
+        }
+    } else if (id == maker_ids::kFindings && code == LBN_DBLCLK) {
+        const int line = SelectedFindingLine(GetDlgItem(window_, maker_ids::kFindings));
+        if (line > 0) {
+            SelectScriptLine(GetDlgItem(window_, maker_ids::kScript), line);
+        }
     }
 }
 
@@ -123,7 +137,12 @@ void MakerWindow::CreateControls() {
     addGroup("规则编写", 200, 24, 480, 336, {});
     rule.push_back(CreateChild(window_, L"EDIT", "",
                                WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                               200 + 8, 24 + 16, 456, 304, maker_ids::kScript, WS_EX_CLIENTEDGE));
+                               200 + 8, 24 + 16, 456, 200, maker_ids::kScript, WS_EX_CLIENTEDGE));
+    rule.push_back(CreateChild(window_, L"LISTBOX", "",
+                               WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                               200 + 8, 24 + 222, 456, 106, maker_ids::kFindings, WS_EX_CLIENTEDGE));
+    rule.push_back(CreateChild(window_, L"BUTTON", "检查", WS_TABSTOP | BS_PUSHBUTTON, 200, 375, 120, 32,
+                               maker_ids::kCheck));
     rule.push_back(
         CreateChild(window_, L"STATIC", "除应用程序需要填写外，其余均可空", SS_LEFT, 359, 379, 210, 24, -1));
     rule.push_back(CreateChild(window_, L"BUTTON", "导出", WS_TABSTOP | BS_PUSHBUTTON, 558, 375, 120, 32,
@@ -172,6 +191,14 @@ RuleFields MakerWindow::Fields() const {
 
 void MakerWindow::ShowMessage(const std::string& text, const std::string& caption) {
     ShowMessageBox(window_, text, caption, MB_OK);
+}
+
+void MakerWindow::ShowFindings(const std::vector<RuleFinding>& findings) {
+    FillFindingsList(GetDlgItem(window_, maker_ids::kFindings), findings);
+}
+
+bool MakerWindow::AskYesNo(const std::string& text, const std::string& caption) {
+    return ShowMessageBox(window_, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace zc

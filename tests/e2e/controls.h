@@ -33,4 +33,13 @@ bool IsListItemChecked(HWND list, int index);
 // Clicks the check box of the item and waits until its mark has changed.
 void ClickListCheckBox(HWND list, int index);
 
+// Rows of a list box (not a list view).
+int ListBoxRowCount(HWND list);
+std::string ListBoxRowText(HWND list, int row);
+// Double-clicks a row that is in view.
+void DoubleClickListBoxRow(HWND list, int row);
+
+// The selected text of an edit box.
+std::string SelectedText(HWND box);
+
 } // namespace zc::e2e

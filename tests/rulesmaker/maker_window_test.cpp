@@ -40,6 +40,25 @@ class MakerWindowTest : public ::testing::Test {
         SendMessageW(Box(id), WM_KILLFOCUS, 0, 0);
         return TextOf(id);
     }
+    std::vector<std::string> FindingRows() const {
+        std::vector<std::string> rows;
+        const int count = static_cast<int>(SendMessageW(Box(maker_ids::kFindings), LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t row[512] = {};
+            SendMessageW(Box(maker_ids::kFindings), LB_GETTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(row));
+            rows.push_back(ToGbk(row));
+        }
+        return rows;
+    }
+    // The selected text of the script box.
+    std::string ScriptSelection() const {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(Box(maker_ids::kScript), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return ToGbk(ToWide(TextOf(maker_ids::kScript)).substr(start, end - start));
+    }
     RECT PlaceOf(int id) const {
         RECT rect{};
         GetWindowRect(Box(id), &rect);
@@ -61,6 +80,7 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
 
     EXPECT_EQ(testing::TabTexts(Box(maker_ids::kTabs)), (std::vector<std::string>{"应用程序", "教程"}));
     EXPECT_EQ(TextOf(maker_ids::kExport), "导出");
+    EXPECT_EQ(TextOf(maker_ids::kCheck), "检查");
 
     const struct {
         int id;
@@ -69,13 +89,38 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
         {maker_ids::kName, {8 + 64, 24 + 13, 8 + 64 + 112, 24 + 13 + 24}},
         {maker_ids::kSpecVer, {8 + 63, 24 + 104, 8 + 63 + 112, 24 + 104 + 24}},
         {maker_ids::kObfuscationId, {8 + 64, 200 + 88, 8 + 64 + 112, 200 + 88 + 24}},
-        {maker_ids::kScript, {208, 40, 208 + 456, 40 + 304}},
+        {maker_ids::kScript, {208, 40, 208 + 456, 40 + 200}},
+        {maker_ids::kFindings, {208, 246, 208 + 456, 246 + 106}},
+        {maker_ids::kCheck, {200, 375, 200 + 120, 375 + 32}},
         {maker_ids::kExport, {558, 375, 558 + 120, 375 + 32}},
         {maker_ids::kTutorial, {8, 24, 8 + 672, 24 + 384}},
     };
     for (const auto& p : places) {
         const RECT actual = PlaceOf(p.id);
         EXPECT_TRUE(EqualRect(&actual, &p.place)) << p.id << ": " << actual.left << "," << actual.top;
+    }
+}
+
+TEST_F(MakerWindowTest, CheckListsTheFindingsAndADoubleClickSelectsTheirLine) {
+    SendMessageW(Box(maker_ids::kCheck), BM_CLICK, 0, 0);
+    EXPECT_EQ(FindingRows(), std::vector<std::string>{"检查完成，未发现问题"});
+
+    SetWindowTextGbk(Box(maker_ids::kScript), "ECHO 你好\r\n\r\nRMR C:\\Windows\r\nRML C:\\Temp *.log yes");
+    SendMessageW(Box(maker_ids::kCheck), BM_CLICK, 0, 0);
+    const std::vector<RuleFinding> findings = {{3, RuleProblem::ProtectedFolder},
+                                               {4, RuleProblem::RecursionSwitch}};
+    EXPECT_EQ(FindingRows(), (std::vector<std::string>{FindingText(findings[0]), FindingText(findings[1])}));
+
+    const struct {
+        int row;
+        const char* selected;
+    } rows[] = {{1, "RML C:\\Temp *.log yes"}, {0, "RMR C:\\Windows"}};
+    for (const auto& r : rows) {
+        SendMessageW(Box(maker_ids::kFindings), LB_SETCURSEL, static_cast<WPARAM>(r.row), 0);
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(maker_ids::kFindings, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(Box(maker_ids::kFindings)));
+        EXPECT_EQ(ScriptSelection(), r.selected) << r.row;
+        EXPECT_EQ(GetFocus(), Box(maker_ids::kScript));
     }
 }
 
