@@ -23,6 +23,15 @@ const std::string kStores = "GETREG d CURRENT_USER Software\\Zc\\dir\r\n"
                             "GETREG p LOCAL_MACHINE Software\\Zc\\p\r\n"
                             "GETREG q USERS Software\\Zc\\q\r\n";
 
+// The problem on each of the lines 1 to count.
+Findings OnEachLine(P problem, int count) {
+    Findings findings;
+    for (int line = 1; line <= count; ++line) {
+        findings.push_back({line, problem});
+    }
+    return findings;
+}
+
 Findings OnLine4(std::initializer_list<P> problems) {
     Findings findings;
     for (P problem : problems) {
@@ -52,8 +61,7 @@ TEST(RuleCheck, FindsWhatEachLineGetsWrong) {
         {"   ", {{1, P::LeadingBlank}}},
         {" // note", {{1, P::LeadingBlank}}},
         {"echo x\r\nRmf C:\\a.txt", {{1, P::CommandCase}, {2, P::CommandCase}}},
-        {"ECHO\r\nGETREG\r\nRMR\tC:\\x",
-         {{1, P::NoBlankAfterCommand}, {2, P::NoBlankAfterCommand}, {3, P::NoBlankAfterCommand}}},
+        {"ECHO\r\nGETREG\r\nRMR\tC:\\x", OnEachLine(P::NoBlankAfterCommand, 3)},
         {"ECHO a\r\nDEL C:\\x\r\n\r\nRMRX C:\\x", {{2, P::UnknownCommand}, {4, P::UnknownCommand}}},
         // GETREG.
         {"GETREG v CURRENT_USER\r\nGETREG v CURRENT_USER ",
@@ -74,41 +82,20 @@ TEST(RuleCheck, FindsWhatEachLineGetsWrong) {
         {"RML C:\\My Temp *.log True",
          {{1, P::RecursionSwitch}, {1, P::MaskWithoutDot}, {1, P::IgnoredText}}},
         // Targets.
-        {"RMF \r\nRMR \r\nRMR    \r\nRML  *.log True",
-         {{1, P::EmptyPath}, {2, P::EmptyPath}, {3, P::EmptyPath}, {4, P::EmptyPath}}},
+        {"RMF \r\nRMR \r\nRMR    \r\nRML  *.log True", OnEachLine(P::EmptyPath, 4)},
         {"RMF Temp\\a.txt\r\nRMF \\Temp\\a.txt\r\nRMF C:a.txt\r\nRMR \\\\.\\C:\\Temp\r\nRML Temp *.log False",
-         {{1, P::NotFullyQualified},
-          {2, P::NotFullyQualified},
-          {3, P::NotFullyQualified},
-          {4, P::NotFullyQualified},
-          {5, P::NotFullyQualified}}},
+         OnEachLine(P::NotFullyQualified, 5)},
         {"RMF %%USER%%\\a.log", {{1, P::NotFullyQualified}}},
         {"RMR C:\\\r\nRMR C:/\r\nRMR C:\\.\r\nRMR C:\\x\\..\r\nRMR \\\\?\\C:\\\r\nRMR \\\\server\\share\r\n"
          "RML D:\\ *.tmp True",
-         {{1, P::VolumeRoot},
-          {2, P::VolumeRoot},
-          {3, P::VolumeRoot},
-          {4, P::VolumeRoot},
-          {5, P::VolumeRoot},
-          {6, P::VolumeRoot},
-          {7, P::VolumeRoot}}},
+         OnEachLine(P::VolumeRoot, 7)},
         {"RMR C:\\Windows\r\nRMR c:\\windows\\system32\\\r\nRMR C:\\Program Files\r\nRMR C:\\PROGRA~1\r\n"
          "RMR D:\\Program Files (x86)\r\nRMR C:\\ProgramData",
-         {{1, P::ProtectedFolder},
-          {2, P::ProtectedFolder},
-          {3, P::ProtectedFolder},
-          {4, P::ProtectedFolder},
-          {5, P::ProtectedFolder},
-          {6, P::ProtectedFolder}}},
+         OnEachLine(P::ProtectedFolder, 6)},
         {"RMR C:\\Users\r\nRMR C:\\Users\\Public\r\nRMR C:\\Users\\%%USER%%\r\n"
          "RMR C:\\Users\\%%USER%%\\AppData\\Roaming\r\nRML C:\\Users\\%%USER%%\\Documents *.* True\r\n"
          "RMR C:\\Windows\\..\\Users\\x\\Desktop\\",
-         {{1, P::ProtectedFolder},
-          {2, P::ProtectedFolder},
-          {3, P::ProtectedFolder},
-          {4, P::ProtectedFolder},
-          {5, P::ProtectedFolder},
-          {6, P::ProtectedFolder}}},
+         OnEachLine(P::ProtectedFolder, 6)},
         {"RMF C:\\t\\*.tmp", {{1, P::WildcardInFile}}},
         // Variables.
         {"ECHO [%%v%%]", {{1, P::UnsetVariable}}},
