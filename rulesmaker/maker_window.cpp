@@ -67,6 +67,9 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_NEXTDLGCTL:
+        MoveFocusAsTabDoes(window_, wParam, lParam);
+        return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case WM_DESTROY:
@@ -93,8 +96,8 @@ void MakerWindow::OnCommand(int id, int code) {
 }
 
 void MakerWindow::CreateControls() {
-    tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 688, 416,
-                        maker_ids::kTabs);
+    tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 688,
+                        416, maker_ids::kTabs);
     const char* pageNames[] = {"应用程序", "教程"};
     for (int i = 0; i < 2; ++i) {
         std::wstring name = ToWide(pageNames[i]);

@@ -18,8 +18,13 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
     auto* state = AttachedState<DeleteRuleState>(window, message, lParam);
     switch (message) {
     case WM_COMMAND:
+        // Enter in the box (IDOK) deletes nothing; Esc (IDCANCEL) closes the window.
         if (LOWORD(wParam) == kDeleteButton && state != nullptr) {
             DeleteRule(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
+            return 0;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            DestroyWindow(window);
             return 0;
         }
         break;

@@ -4,6 +4,8 @@
 #include "rulesmaker/maker_window.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
+#include "tests/support/folder_snapshot.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -122,6 +124,63 @@ TEST_F(MakerWindowTest, CheckListsTheFindingsAndADoubleClickSelectsTheirLine) {
         EXPECT_EQ(ScriptSelection(), r.selected) << r.row;
         EXPECT_EQ(GetFocus(), Box(maker_ids::kScript));
     }
+}
+
+TEST_F(MakerWindowTest, TabWalksTheBoxesAndButtonsInOrderAndEnterAndEscChangeNothing) {
+    const std::pair<int, const char*> names[] = {
+        {maker_ids::kName, "规则名称"},
+        {maker_ids::kAuthor, "作者名称"},
+        {maker_ids::kVersion, "版本编号"},
+        {maker_ids::kSpecVer, "特定版本"},
+        {maker_ids::kProgramName, "应用程序"},
+        {maker_ids::kProcessName, "主进程名"},
+        {maker_ids::kEncryptionId, "加密编号"},
+        {maker_ids::kObfuscationId, "混淆编号"},
+        {maker_ids::kScript, "脚本"},
+        {maker_ids::kFindings, "检查结果"},
+        {maker_ids::kCheck, "检查"},
+        {maker_ids::kExport, "导出"},
+        {maker_ids::kTabs, "页签"},
+    };
+    const auto nameOf = [&](HWND control) -> std::string {
+        for (const auto& [id, name] : names) {
+            if (control == Box(id)) {
+                return name;
+            }
+        }
+        return control == nullptr ? "nothing" : "another control";
+    };
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(Box(maker_ids::kName));
+    std::vector<std::string> forward;
+    for (int press = 0; press < 14; ++press) {
+        forward.push_back(nameOf(testing::PressKey(window_, VK_TAB)));
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"作者名称", "版本编号", "特定版本", "应用程序", "主进程名",
+                                                 "加密编号", "混淆编号", "脚本", "检查结果", "检查", "导出",
+                                                 "页签", "规则名称", "作者名称"}));
+    std::vector<std::string> backward;
+    SetFocus(Box(maker_ids::kExport));
+    for (int press = 0; press < 4; ++press) {
+        backward.push_back(nameOf(testing::PressKey(window_, VK_TAB, true)));
+    }
+    EXPECT_EQ(backward, (std::vector<std::string>{"检查", "检查结果", "脚本", "混淆编号"}));
+
+    // Enter in a box exports nothing (a message box would stop the test); Esc closes nothing.
+    SetWindowTextGbk(Box(maker_ids::kName), "Keys");
+    SetWindowTextGbk(Box(maker_ids::kProgramName), "App");
+    SetWindowTextGbk(Box(maker_ids::kScript), "ECHO a");
+    for (int id : {maker_ids::kName, maker_ids::kProgramName, maker_ids::kScript}) {
+        SetFocus(Box(id));
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(Box(id)));
+        SendMessageW(Box(id), EM_SETSEL, end, static_cast<LPARAM>(end));
+        testing::PressKey(window_, VK_RETURN);
+        testing::PressKey(window_, VK_ESCAPE);
+        EXPECT_TRUE(IsWindow(window_)) << id;
+    }
+    EXPECT_EQ(TextOf(maker_ids::kName), "Keys");
+    EXPECT_EQ(TextOf(maker_ids::kScript), "ECHO a\r\n");
+    EXPECT_EQ(testing::NamesIn(program_.Path()), std::vector<std::string>{});
 }
 
 TEST_F(MakerWindowTest, TutorialPageShowsTheGuideReadOnly) {
