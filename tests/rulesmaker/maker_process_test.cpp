@@ -46,8 +46,21 @@ class MakerProcessTest : public ::testing::Test {
     testing::TempFolder folder_;
 };
 
+// The maker's environment names a temporary folder that does not exist: the
+// export works below the program folder and leaves nothing there.
 TEST_F(MakerProcessTest, ExportWritesALockedPackageIntoTheProgramFolder) {
+    const std::wstring noTemp = ToWide(folder_ / "no-such-temp");
+    std::vector<std::pair<const wchar_t*, std::wstring>> saved;
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+        wchar_t value[MAX_PATH] = {};
+        GetEnvironmentVariableW(name, value, MAX_PATH);
+        saved.emplace_back(name, value);
+        SetEnvironmentVariableW(name, noTemp.c_str());
+    }
     testing::RunningProgram program(folder_ / "ZC-RulesMaker.exe", folder_.Path());
+    for (const auto& [name, value] : saved) {
+        SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+    }
     ASSERT_TRUE(program.Started());
     HWND window = program.WaitForWindow(L"ZephonRulesMakerMain");
     ASSERT_NE(window, nullptr);
