@@ -1,6 +1,7 @@
 #include "rulesmaker/findings_list.h"
 
 #include "platform/gbk.h"
+#include "platform/window_text.h"
 
 #include <algorithm>
 #include <string>
@@ -9,17 +10,9 @@ namespace zc {
 namespace {
 
 void AddRow(HWND list, const std::string& text, int line, int& widest) {
-    const std::wstring wide = ToWide(text);
-    const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
     SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), line);
-    HDC context = GetDC(list);
-    const HGDIOBJ previous =
-        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(context, previous);
-    ReleaseDC(list, context);
-    widest = std::max(widest, static_cast<int>(size.cx));
+    widest = std::max(widest, static_cast<int>(TextExtent(list, text).cx));
 }
 
 } // namespace

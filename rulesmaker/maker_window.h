@@ -34,6 +34,7 @@ class MakerWindow : public FindingsView {
     friend LRESULT RouteToWindowObject(HWND, UINT, WPARAM, LPARAM, Make);
 
     void CreateControls();
+    void FitLabels();
     void OnCommand(int id, int code);
     void ShowPage(int page);
     std::string BoxText(int id) const;

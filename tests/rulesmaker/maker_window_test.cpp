@@ -78,7 +78,8 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
     RECT frame{};
     GetWindowRect(window_, &frame);
     EXPECT_EQ(frame.right - frame.left, 694);
-    EXPECT_EQ(frame.bottom - frame.top, 445);
+    // Taller only when the font needs more room for the note under "应用程序".
+    EXPECT_GE(frame.bottom - frame.top, 445);
 
     EXPECT_EQ(testing::TabTexts(Box(maker_ids::kTabs)), (std::vector<std::string>{"应用程序", "教程"}));
     EXPECT_EQ(TextOf(maker_ids::kExport), "导出");
@@ -181,6 +182,56 @@ TEST_F(MakerWindowTest, TabWalksTheBoxesAndButtonsInOrderAndEnterAndEscChangeNot
     EXPECT_EQ(TextOf(maker_ids::kName), "Keys");
     EXPECT_EQ(TextOf(maker_ids::kScript), "ECHO a\r\n");
     EXPECT_EQ(testing::NamesIn(program_.Path()), std::vector<std::string>{});
+}
+
+BOOL CALLBACK CollectLabel(HWND child, LPARAM labels) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Static") == 0) {
+        reinterpret_cast<std::vector<HWND>*>(labels)->push_back(child);
+    }
+    return TRUE;
+}
+
+// Whatever font the system gives, no label is cut and none runs into the
+// controls beside it; the hint under "特定版本:" stays on one line.
+TEST_F(MakerWindowTest, EveryLabelFitsItsText) {
+    std::vector<HWND> labels;
+    EnumChildWindows(window_, CollectLabel, reinterpret_cast<LPARAM>(&labels));
+    ASSERT_EQ(labels.size(), 11u);
+    for (HWND label : labels) {
+        const std::string text = GetWindowTextGbk(label);
+        RECT rect{};
+        GetWindowRect(label, &rect);
+        const SIZE needed = TextExtent(label, text, rect.right - rect.left);
+        EXPECT_LE(needed.cy, rect.bottom - rect.top) << text;
+        EXPECT_LE(needed.cx, rect.right - rect.left) << text;
+    }
+    const std::string hint = TextOf(maker_ids::kSpecVerHint);
+    EXPECT_EQ(hint, "特定版本是针对特定ZC引擎而定");
+    const RECT hintPlace = PlaceOf(maker_ids::kSpecVerHint);
+    EXPECT_EQ(TextExtent(Box(maker_ids::kSpecVerHint), hint, hintPlace.right - hintPlace.left).cy,
+              TextExtent(Box(maker_ids::kSpecVerHint), hint).cy);
+
+    const struct {
+        int inner;
+        RECT outer;
+    } insides[] = {
+        {maker_ids::kSpecVerHint, {8, 24, 8 + 184, 24 + 168}},
+        {maker_ids::kLockNote, PlaceOf(maker_ids::kProgramGroup)},
+        {maker_ids::kProgramGroup, PlaceOf(maker_ids::kTabs)},
+    };
+    for (const auto& inside : insides) {
+        const RECT inner = PlaceOf(inside.inner);
+        RECT both{};
+        UnionRect(&both, &inner, &inside.outer);
+        EXPECT_TRUE(EqualRect(&both, &inside.outer)) << inside.inner;
+    }
+    const RECT required = PlaceOf(maker_ids::kRequiredHint);
+    const RECT check = PlaceOf(maker_ids::kCheck);
+    const RECT exportButton = PlaceOf(maker_ids::kExport);
+    EXPECT_GE(required.left, check.right);
+    EXPECT_LE(required.right, exportButton.left);
 }
 
 TEST_F(MakerWindowTest, TutorialPageShowsTheGuideReadOnly) {
