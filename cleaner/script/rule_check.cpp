@@ -198,16 +198,16 @@ class ScriptChecker {
 
     // What the deletion guard refuses, judged by the spelling alone: with
     // the line's stored variable empty only a warning, since it may be set.
+    // A variable never stored is reported as such.
     void CheckTarget(const std::string& path, TargetScope scope) {
-        if (path.empty()) {
-            if (variable_.empty()) {
-                Add(RuleProblem::EmptyPath);
-            }
+        if (!variable_.empty() && !valueMayBeEmpty_) {
             return;
         }
         const WindowsPath target = ReadWindowsPath(path);
         std::optional<RuleProblem> problem;
-        if (!target.IsFullyQualified()) {
+        if (path.empty()) {
+            problem = RuleProblem::EmptyPath;
+        } else if (!target.IsFullyQualified()) {
             problem = RuleProblem::NotFullyQualified;
         } else if (scope == TargetScope::Tree && target.IsVolumeRoot()) {
             problem = RuleProblem::VolumeRoot;

@@ -101,14 +101,16 @@ TEST(RuleCheck, FindsWhatEachLineGetsWrong) {
         {"ECHO [%%v%%]", {{1, P::UnsetVariable}}},
         {"ECHO %%v%%\r\nGETREG v CURRENT_USER Software\\x\r\nECHO %%V%%", {{1, P::UnsetVariable}}},
         {"GETREG v NOWHERE Software\\x\r\nECHO %%v%%", {{1, P::UnknownHive}, {2, P::UnsetVariable}}},
-        {"RMR %%dir%%\\Temp", {{1, P::UnsetVariable}, {1, P::NotFullyQualified}}},
+        {"RMR %%dir%%\\Temp\r\nRMF %%dir%%", {{1, P::UnsetVariable}, {2, P::UnsetVariable}}},
         {"ECHO 50%% done", {{1, P::OddPercentMarks}}},
         {kStores + "ECHO %%p%% %%q%%", OnLine4({P::SecondVariable})},
         {kStores + "ECHO %%USER%% %%p%% and %%p%%", {}},
         {kStores + "RMR %%d%%\\Temp", OnLine4({P::VariableMayEmptyPath})},
         {kStores + "RMR C:\\%%d%%", OnLine4({P::VariableMayEmptyPath})},
         {kStores + "RML C:\\Windows\\%%d%% *.log True", OnLine4({P::VariableMayEmptyPath})},
-        {kStores + "RMF %%d%%\r\nRMR C:\\Data\\%%d%%\r\nRML %%d%% *.log True", {}},
+        {kStores + "RMF %%d%%\r\nRML %%d%% *.log True",
+         {{4, P::VariableMayEmptyPath}, {5, P::VariableMayEmptyPath}}},
+        {kStores + "RMF C:\\Data\\%%d%%\r\nRMR C:\\Data\\%%d%%\r\nRML C:\\Data\\%%d%% *.log True", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckRuleScript(c.script), c.findings) << c.script;
