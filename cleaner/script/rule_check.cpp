@@ -138,11 +138,9 @@ class ScriptChecker {
             }
             CheckTarget(PathArgument(line), TargetScope::OneFile);
             break;
-        case LineCommand::RemoveTree: {
-            const std::string path = PathArgument(line);
-            CheckTarget(path.substr(std::min(path.find_first_not_of(' '), path.size())), TargetScope::Tree);
+        case LineCommand::RemoveTree:
+            CheckTarget(TreePath(PathArgument(line)), TargetScope::Tree);
             break;
-        }
         case LineCommand::ReadRegistry:
             CheckRegistryLine(line);
             break;

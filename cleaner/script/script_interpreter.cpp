@@ -7,11 +7,8 @@
 #include "cleaner/script/security_level.h"
 #include "cleaner/script/variables.h"
 #include "common/directory_tree_delete.h"
-#include "common/gbk_text.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace zc {
 namespace {
@@ -63,9 +60,7 @@ class LineRunner {
     }
 
     void RemoveTree(const std::string& path) {
-        const std::string withoutLeadingBlanks =
-            path.substr(std::min(path.find_first_not_of(' '), path.size()));
-        const std::optional<AdmittedPath> tree = guard_.Admit(withoutLeadingBlanks, DeletionScope::Tree);
+        const std::optional<AdmittedPath> tree = guard_.Admit(TreePath(path), DeletionScope::Tree);
         if (!tree) {
             ReportRefusal(path);
         } else if (!DeleteDirectoryTree(files_, tree->Text()) && files_.AnythingMatches(tree->Text())) {

@@ -2,6 +2,8 @@
 
 #include "common/gbk_text.h"
 
+#include <algorithm>
+
 namespace zc {
 namespace {
 
@@ -43,6 +45,10 @@ std::string DoubleHashToSpace(const std::string& text) {
 
 std::string PathArgument(const std::string& line) {
     return DoubleHashToSpace(line).substr(4);
+}
+
+std::string TreePath(const std::string& path) {
+    return path.substr(std::min(path.find_first_not_of(' '), path.size()));
 }
 
 std::optional<LineFields> ReadLineFields(const std::string& line) {

@@ -30,6 +30,9 @@ std::string DoubleHashToSpace(const std::string& text);
 // The path of an RMF or RMR line: all bytes after the keyword, "##" read as a blank.
 std::string PathArgument(const std::string& line);
 
+// The tree an RMR line removes: its path without leading blanks.
+std::string TreePath(const std::string& path);
+
 // The blank-separated fields of a GETREG or RML line: the keyword and three
 // arguments; two blanks in a row make an empty field.
 struct LineFields {
