@@ -5,6 +5,8 @@
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
+#include <algorithm>
+
 namespace zc {
 namespace {
 
@@ -56,12 +58,16 @@ void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui
         return;
     }
     SetWindowTextGbk(window, "删除规则");
-    CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE, 0, 8, 80, 24, -1);
-    CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24, kDeleteNameBox,
-                WS_EX_CLIENTEDGE);
+    HWND label = CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE, 0, 8, 80, 24, kDeleteLabel);
+    HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24,
+                           kDeleteNameBox, WS_EX_CLIENTEDGE);
     CreateChild(window, L"BUTTON", "删除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 341, 4, 72, 32,
                 kDeleteButton);
     ApplyChineseFont(window);
+    // The label takes the width its text needs in the chosen font; the box starts after it.
+    const int labelWidth = std::max(80, static_cast<int>(TextExtent(label, GetWindowTextGbk(label)).cx));
+    SetWindowPos(label, nullptr, 0, 8, labelWidth, 24, SWP_NOZORDER);
+    SetWindowPos(box, nullptr, labelWidth, 8, 80 + 256 - labelWidth, 24, SWP_NOZORDER);
 
     EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);

@@ -1,6 +1,7 @@
 #include "tests/e2e/controls.h"
 
 #include "platform/gbk.h"
+#include "platform/ui_font.h"
 #include "tests/e2e/step.h"
 #include "tests/support/window_driver.h"
 
@@ -191,6 +192,19 @@ void DoubleClickListBoxRow(HWND list, int row) {
     const auto height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     Require(row >= top && height > 0, "the row " + std::to_string(row) + " is not in view");
     DoubleClickAt(list, POINT{8, static_cast<LONG>((row - top) * height + height / 2)});
+}
+
+bool LabelFitsOneLine(HWND label) {
+    const std::wstring text = ToWide(testing::TextOf(label));
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, ChineseUiFont());
+    SIZE needed{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &needed);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    RECT rect{};
+    GetWindowRect(label, &rect);
+    return !text.empty() && needed.cx <= rect.right - rect.left;
 }
 
 std::string SelectedText(HWND box) {

@@ -45,6 +45,10 @@ std::string ListBoxRowText(HWND list, int row);
 // Double-clicks a row that is in view.
 void DoubleClickListBoxRow(HWND list, int row);
 
+// Whether the label of another process is wide enough for its text on one
+// line in the programs' Chinese font.
+bool LabelFitsOneLine(HWND label);
+
 // The selected text of an edit box.
 std::string SelectedText(HWND box);
 

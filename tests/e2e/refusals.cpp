@@ -67,6 +67,8 @@ void Refusals(const ScenarioFolders& folders) {
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
     SetText(nameBox, rule.name);
     Screenshot(deletion, "deletion");
+    Require(LabelFitsOneLine(GetDlgItem(deletion, kDeleteLabel)),
+            "the label does not fit its text on one line");
 
     Step("Tab moves between the box and \"删除\"; Enter in the box deletes nothing");
     ClickAt(nameBox, POINT{4, 4});
