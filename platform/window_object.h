@@ -52,6 +52,37 @@ inline void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC
     RegisterClassExW(&windowClass);
 }
 
+// One message of a main window's loop. Tab and Shift+Tab move the focus
+// between the controls with WS_TABSTOP, Enter in a one-line box sends IDOK
+// to the window (which no command uses) and Esc does nothing at all: a
+// multi-line box would otherwise close the window with it.
+inline void DispatchMainWindowMessage(HWND window, MSG& message) {
+    const bool escape =
+        (message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE;
+    if (escape && (message.hwnd == window || IsChild(window, message.hwnd))) {
+        return;
+    }
+    if (!IsDialogMessageW(window, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Answer to WM_NEXTDLGCTL, which a multi-line box sends its parent for Tab:
+// the focus moves to the named control, or to the next (wParam 0) or
+// previous control with WS_TABSTOP; a box's text is selected as Tab does.
+inline void MoveFocusAsTabDoes(HWND window, WPARAM wParam, LPARAM lParam) {
+    HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                    : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
+    if (next == nullptr) {
+        return;
+    }
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+    SetFocus(next);
+}
+
 // Shows the main window and runs the message loop until it is destroyed;
 // returns the exit code (1 when there is no window).
 inline int RunMainWindow(HWND window, int showCommand) {
@@ -62,8 +93,7 @@ inline int RunMainWindow(HWND window, int showCommand) {
     UpdateWindow(window);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        DispatchMainWindowMessage(window, message);
     }
     return static_cast<int>(message.wParam);
 }

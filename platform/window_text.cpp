@@ -28,3 +28,21 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
 }
 
 } // namespace zc
+
+namespace zc {
+
+SIZE TextExtent(HWND control, const std::string& gbkText, int wrapWidth) {
+    const std::wstring text = ToWide(gbkText);
+    HDC context = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT rect{0, 0, wrapWidth, 0};
+    const UINT lines = wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &rect,
+              DT_CALCRECT | DT_EXPANDTABS | lines);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+} // namespace zc

@@ -13,3 +13,11 @@ void SetWindowTextGbk(HWND window, const std::string& text);
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type = MB_OK);
 
 } // namespace zc
+
+namespace zc {
+
+// The size a text needs in the control's font, drawn as a plain label draws
+// it: on one line, or broken into lines at wrapWidth when it is above 0.
+SIZE TextExtent(HWND control, const std::string& text, int wrapWidth = 0);
+
+} // namespace zc

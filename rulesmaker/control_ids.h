@@ -15,5 +15,11 @@ inline constexpr int kObfuscationId = 108;
 inline constexpr int kScript = 109;
 inline constexpr int kExport = 110;
 inline constexpr int kTutorial = 111;
+inline constexpr int kCheck = 112;
+inline constexpr int kFindings = 113;
+inline constexpr int kSpecVerHint = 114;
+inline constexpr int kLockNote = 115;
+inline constexpr int kRequiredHint = 116;
+inline constexpr int kProgramGroup = 117;
 
 } // namespace zc::maker_ids

@@ -6,9 +6,12 @@
 #include "platform/window_text.h"
 #include "rulesmaker/control_ids.h"
 #include "rulesmaker/decimal_box.h"
+#include "rulesmaker/findings_list.h"
 #include "rulesmaker/tutorial_text.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace zc {
 namespace {
@@ -31,6 +34,10 @@ struct LabelledBox {
     int y;
     int id;
 };
+
+void Resize(HWND control, int width, int height) {
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+}
 
 } // namespace
 
@@ -57,9 +64,7 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         CreateControls();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == maker_ids::kExport && HIWORD(wParam) == BN_CLICKED) {
-            ExportPackage(Fields(), programDirectory_, workParent_, *this);
-        }
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -68,6 +73,9 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_NEXTDLGCTL:
+        MoveFocusAsTabDoes(window_, wParam, lParam);
+        return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case WM_DESTROY:
@@ -78,9 +86,24 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void MakerWindow::OnCommand(int id, int code) {
+    if (id == maker_ids::kCheck && code == BN_CLICKED) {
+        ShowFindings(CheckRuleScript(BoxText(maker_ids::kScript)));
+    } else if (id == maker_ids::kExport && code == BN_CLICKED) {
+        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this)) {
+            ExportPackage(Fields(), programDirectory_, workParent_, *this);
+        }
+    } else if (id == maker_ids::kFindings && code == LBN_DBLCLK) {
+        const int line = SelectedFindingLine(GetDlgItem(window_, maker_ids::kFindings));
+        if (line > 0) {
+            SelectScriptLine(GetDlgItem(window_, maker_ids::kScript), line);
+        }
+    }
+}
+
 void MakerWindow::CreateControls() {
-    tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 688, 416,
-                        maker_ids::kTabs);
+    tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 688,
+                        416, maker_ids::kTabs);
     const char* pageNames[] = {"应用程序", "教程"};
     for (int i = 0; i < 2; ++i) {
         std::wstring name = ToWide(pageNames[i]);
@@ -93,9 +116,9 @@ void MakerWindow::CreateControls() {
     // Page controls are siblings of the tab control (at 0,0) placed at page
     // coordinates; a group box's controls at its position plus their own.
     std::vector<HWND>& rule = pages_[0];
-    const auto addGroup = [&](const char* caption, int x, int y, int width, int height,
+    const auto addGroup = [&](const char* caption, int x, int y, int width, int height, int id,
                               std::initializer_list<LabelledBox> boxes) {
-        rule.push_back(CreateChild(window_, L"BUTTON", caption, BS_GROUPBOX, x, y, width, height, -1));
+        rule.push_back(CreateChild(window_, L"BUTTON", caption, BS_GROUPBOX, x, y, width, height, id));
         for (const LabelledBox& box : boxes) {
             rule.push_back(CreateChild(window_, L"STATIC", box.label, kLabelStyle, x + box.labelX, y + box.y,
                                        box.boxX - box.labelX, 24, -1));
@@ -103,14 +126,14 @@ void MakerWindow::CreateControls() {
                                        box.id, WS_EX_CLIENTEDGE));
         }
     };
-    addGroup("基本信息", 8, 24, 184, 168,
+    addGroup("基本信息", 8, 24, 184, 168, -1,
              {{"规则名称:", 9, 64, 13, maker_ids::kName},
               {"作者名称:", 8, 63, 40, maker_ids::kAuthor},
               {"版本编号:", 8, 63, 72, maker_ids::kVersion},
               {"特定版本:", 8, 63, 104, maker_ids::kSpecVer}});
     rule.push_back(CreateChild(window_, L"STATIC", "特定版本是针对特定ZC引擎而定", SS_LEFT, 8 + 8, 24 + 134,
-                               168, 24, -1));
-    addGroup("应用程序", 8, 200, 184, 208,
+                               168, 24, maker_ids::kSpecVerHint));
+    addGroup("应用程序", 8, 200, 184, 208, maker_ids::kProgramGroup,
              {{"应用程序:", 8, 63, 17, maker_ids::kProgramName},
               {"主进程名:", 8, 63, 40, maker_ids::kProcessName},
               {"加密编号:", 8, 63, 64, maker_ids::kEncryptionId},
@@ -119,13 +142,18 @@ void MakerWindow::CreateControls() {
         CreateChild(window_, L"STATIC",
                     "若加密编号为空，则打开对应规则不需要经过认证，若填写加密编号，则规则会加密以阻止登入，"
                     "但是ZC程序可以识别。若填写混淆编号，则规则不能被ZC导入，需要填写对应的混淆编号",
-                    SS_LEFT, 8 + 8, 200 + 120, 168, 88, -1));
-    addGroup("规则编写", 200, 24, 480, 336, {});
+                    SS_LEFT, 8 + 8, 200 + 120, 168, 88, maker_ids::kLockNote));
+    addGroup("规则编写", 200, 24, 480, 336, -1, {});
     rule.push_back(CreateChild(window_, L"EDIT", "",
                                WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                               200 + 8, 24 + 16, 456, 304, maker_ids::kScript, WS_EX_CLIENTEDGE));
-    rule.push_back(
-        CreateChild(window_, L"STATIC", "除应用程序需要填写外，其余均可空", SS_LEFT, 359, 379, 210, 24, -1));
+                               200 + 8, 24 + 16, 456, 200, maker_ids::kScript, WS_EX_CLIENTEDGE));
+    rule.push_back(CreateChild(window_, L"LISTBOX", "",
+                               WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                               200 + 8, 24 + 222, 456, 106, maker_ids::kFindings, WS_EX_CLIENTEDGE));
+    rule.push_back(CreateChild(window_, L"BUTTON", "检查", WS_TABSTOP | BS_PUSHBUTTON, 200, 375, 120, 32,
+                               maker_ids::kCheck));
+    rule.push_back(CreateChild(window_, L"STATIC", "除应用程序需要填写外，其余均可空", SS_LEFT, 359, 379, 210,
+                               24, maker_ids::kRequiredHint));
     rule.push_back(CreateChild(window_, L"BUTTON", "导出", WS_TABSTOP | BS_PUSHBUTTON, 558, 375, 120, 32,
                                maker_ids::kExport));
 
@@ -141,7 +169,35 @@ void MakerWindow::CreateControls() {
     MakeDecimalBox(GetDlgItem(window_, maker_ids::kSpecVer));
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ApplyChineseFont(window_);
+    FitLabels();
     ShowPage(0);
+}
+
+// The labels take the size their text needs in the font the system chose:
+// the hint under "特定版本:" stays on one line as far as its group allows,
+// the one beside "导出" ends just before the button, and the note under
+// "应用程序" grows downwards with its group, the tab control and the window.
+void MakerWindow::FitLabels() {
+    HWND hint = GetDlgItem(window_, maker_ids::kSpecVerHint);
+    const std::string hintText = GetWindowTextGbk(hint);
+    const int hintWidth = 8 + 184 - 4 - (8 + 8); // up to the group's right edge
+    const SIZE oneLine = TextExtent(hint, hintText);
+    Resize(hint, std::min<int>(oneLine.cx, hintWidth),
+           oneLine.cx <= hintWidth ? 24 : TextExtent(hint, hintText, hintWidth).cy);
+
+    HWND required = GetDlgItem(window_, maker_ids::kRequiredHint);
+    const int requiredWidth = TextExtent(required, GetWindowTextGbk(required)).cx;
+    SetWindowPos(required, nullptr, 558 - 4 - requiredWidth, 379, requiredWidth, 24, SWP_NOZORDER);
+
+    HWND note = GetDlgItem(window_, maker_ids::kLockNote);
+    const int noteHeight = TextExtent(note, GetWindowTextGbk(note), 168).cy;
+    const int grow = std::max(0, 200 + 120 + noteHeight + 4 - (200 + 208));
+    Resize(note, 168, std::max(88, noteHeight));
+    for (HWND control : {GetDlgItem(window_, maker_ids::kProgramGroup), tabs_, window_}) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        Resize(control, rect.right - rect.left, rect.bottom - rect.top + grow);
+    }
 }
 
 void MakerWindow::ShowPage(int page) {
@@ -172,6 +228,14 @@ RuleFields MakerWindow::Fields() const {
 
 void MakerWindow::ShowMessage(const std::string& text, const std::string& caption) {
     ShowMessageBox(window_, text, caption, MB_OK);
+}
+
+void MakerWindow::ShowFindings(const std::vector<RuleFinding>& findings) {
+    FillFindingsList(GetDlgItem(window_, maker_ids::kFindings), findings);
+}
+
+bool MakerWindow::AskYesNo(const std::string& text, const std::string& caption) {
+    return ShowMessageBox(window_, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace zc

@@ -1,7 +1,8 @@
 #pragma once
-// The maker's one window: the page "应用程序" with the rule's boxes and the
-// button "导出", and the page "教程".
+// The maker's one window: the page "应用程序" with the rule's boxes, the
+// findings list, the buttons "检查" and "导出", and the page "教程".
 #include "rulesmaker/export_package.h"
+#include "rulesmaker/script_review.h"
 
 #include "platform/window_object.h"
 
@@ -12,7 +13,7 @@
 
 namespace zc {
 
-class MakerWindow : public MakerMessages {
+class MakerWindow : public FindingsView {
   public:
     // programDirectory receives the packages; workParent holds the export's
     // short-lived working folder.
@@ -20,6 +21,8 @@ class MakerWindow : public MakerMessages {
                        const std::string& workParent);
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowFindings(const std::vector<RuleFinding>& findings) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   private:
     MakerWindow(HWND window, std::string programDirectory, std::string workParent)
@@ -31,6 +34,8 @@ class MakerWindow : public MakerMessages {
     friend LRESULT RouteToWindowObject(HWND, UINT, WPARAM, LPARAM, Make);
 
     void CreateControls();
+    void FitLabels();
+    void OnCommand(int id, int code);
     void ShowPage(int page);
     std::string BoxText(int id) const;
     RuleFields Fields() const;

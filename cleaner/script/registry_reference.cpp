@@ -33,6 +33,15 @@ std::size_t LastBackslash(const std::string& path) {
 
 } // namespace
 
+bool IsHiveName(const std::string& hiveName) {
+    for (const HiveName& hive : kHives) {
+        if (hiveName == hive.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ReadRegistryReference(ScriptHost& host, const std::string& hiveName, const std::string& path,
                            std::string& text) {
     for (const HiveName& hive : kHives) {

@@ -3,21 +3,15 @@
 #include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/registry_reference.h"
+#include "cleaner/script/script_line.h"
 #include "cleaner/script/security_level.h"
 #include "cleaner/script/variables.h"
 #include "common/directory_tree_delete.h"
-#include "common/gbk_text.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace zc {
 namespace {
-
-bool StartsWith(const std::string& line, const char* keyword) {
-    return line.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
-}
 
 class LineRunner {
   public:
@@ -29,26 +23,33 @@ class LineRunner {
         const std::string line = ExpandVariables(host_, rawLine, ruleName_);
         if (!PassesSecurityGate(host_, line)) {
             ReportError("时，安全模块已拦截程序运行，若要执行请在设置中调高安全级别");
-        } else if (line.empty() || StartsWith(line, "//")) {
             return;
-        } else if (StartsWith(line, "RMF ")) {
+        }
+        switch (ClassifyLine(line)) {
+        case LineCommand::Nothing:
+            break;
+        case LineCommand::RemoveFile:
             RemoveFile(PathArgument(line));
-        } else if (StartsWith(line, "RMR ")) {
+            break;
+        case LineCommand::RemoveTree:
             RemoveTree(PathArgument(line));
-        } else if (StartsWith(line, "GETREG ")) {
+            break;
+        case LineCommand::ReadRegistry:
             ReadRegistry(line);
-        } else if (StartsWith(line, "ECHO ")) {
+            break;
+        case LineCommand::Echo:
             ui_.AppendCleanupLog("[INFO][" + ruleName_ + "]" + line.substr(5) + "\r\n");
-        } else if (StartsWith(line, "RML ")) {
+            break;
+        case LineCommand::RemoveMatching:
             RemoveMatching(line);
-        } else {
+            break;
+        case LineCommand::Unrecognised:
             ReportUnrecognised();
+            break;
         }
     }
 
   private:
-    static std::string PathArgument(const std::string& line) { return DoubleHashToSpace(line).substr(4); }
-
     void RemoveFile(const std::string& path) {
         const std::optional<AdmittedPath> file = guard_.Admit(path, DeletionScope::OneFile);
         if (!file) {
@@ -59,9 +60,7 @@ class LineRunner {
     }
 
     void RemoveTree(const std::string& path) {
-        const std::string withoutLeadingBlanks =
-            path.substr(std::min(path.find_first_not_of(' '), path.size()));
-        const std::optional<AdmittedPath> tree = guard_.Admit(withoutLeadingBlanks, DeletionScope::Tree);
+        const std::optional<AdmittedPath> tree = guard_.Admit(TreePath(path), DeletionScope::Tree);
         if (!tree) {
             ReportRefusal(path);
         } else if (!DeleteDirectoryTree(files_, tree->Text()) && files_.AnythingMatches(tree->Text())) {
@@ -71,34 +70,34 @@ class LineRunner {
 
     // GETREG variable hive path
     void ReadRegistry(const std::string& line) {
-        const std::vector<std::string> fields = SplitText(line, " ", 4);
-        if (fields.size() < 4) {
+        const std::optional<LineFields> fields = ReadLineFields(line);
+        if (!fields) {
             ReportUnrecognised();
             return;
         }
         std::string text;
-        if (ReadRegistryReference(host_, fields[2], fields[3], text)) {
-            host_.StoreVariable(ruleName_, fields[1], text);
+        if (ReadRegistryReference(host_, fields->second, fields->third, text)) {
+            host_.StoreVariable(ruleName_, fields->first, text);
         }
     }
 
     // RML directory mask True|False
     void RemoveMatching(const std::string& line) {
-        const std::vector<std::string> fields = SplitText(line, " ", 4);
-        if (fields.size() < 4) {
+        const std::optional<LineFields> fields = ReadLineFields(line);
+        if (!fields) {
             ReportUnrecognised();
             return;
         }
-        if (fields[3] != "True" && fields[3] != "False") {
+        if (fields->third != "True" && fields->third != "False") {
             return;
         }
-        const std::string mask = DoubleHashToSpace(fields[2]);
+        const std::string mask = DoubleHashToSpace(fields->second);
         if (!IsFileNameMask(mask)) {
             ui_.ShowTimedMessage(kWrongMaskMessage, "友情提醒");
             return;
         }
-        const bool recurse = fields[3] == "True";
-        const std::string path = DoubleHashToSpace(fields[1]);
+        const bool recurse = fields->third == "True";
+        const std::string path = DoubleHashToSpace(fields->first);
         const std::optional<AdmittedPath> directory =
             guard_.Admit(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
         if (!directory) {
@@ -128,15 +127,11 @@ class LineRunner {
 
 } // namespace
 
-std::string DoubleHashToSpace(const std::string& text) {
-    return ReplaceAllText(text, "##", " ", 99999);
-}
-
 void RunRuleScript(ScriptHost& host, UserInterface& ui, const std::string& ruleName,
                    const std::string& script) {
     LineRunner runner(host, ui, ruleName);
     int lineNumber = 0;
-    for (const std::string& line : SplitText(script, "\r\n")) {
+    for (const std::string& line : ScriptLines(script)) {
         runner.Run(line, ++lineNumber);
     }
 }

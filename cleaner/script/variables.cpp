@@ -11,15 +11,22 @@ constexpr const char* kUserReference = "%%USER%%";
 } // namespace
 
 std::string ExpandVariables(ScriptHost& host, const std::string& line, const std::string& ruleName) {
+    return ExpandVariables(
+        line, [&host] { return host.UserName(); },
+        [&](const std::string& name) { return host.ReadVariable(ruleName, name); });
+}
+
+std::string ExpandVariables(const std::string& line, const std::function<std::string()>& userName,
+                            const std::function<std::string(const std::string&)>& readVariable) {
     std::string result = line;
     if (FindText(line, kUserReference) != std::string::npos) {
-        result = ReplaceAllText(line, kUserReference, host.UserName(), kMaxReplacements);
+        result = ReplaceAllText(line, kUserReference, userName(), kMaxReplacements);
     }
     if (FindText(result, "%%") == std::string::npos) {
         return result;
     }
     const std::string name = TextBetween(result, "%%", "%%");
-    return ReplaceAllText(result, "%%" + name + "%%", host.ReadVariable(ruleName, name), kMaxReplacements);
+    return ReplaceAllText(result, "%%" + name + "%%", readVariable(name), kMaxReplacements);
 }
 
 } // namespace zc

@@ -5,6 +5,8 @@
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
+#include <algorithm>
+
 namespace zc {
 namespace {
 
@@ -18,8 +20,13 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
     auto* state = AttachedState<DeleteRuleState>(window, message, lParam);
     switch (message) {
     case WM_COMMAND:
+        // Enter in the box (IDOK) deletes nothing; Esc (IDCANCEL) closes the window.
         if (LOWORD(wParam) == kDeleteButton && state != nullptr) {
             DeleteRule(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
+            return 0;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            DestroyWindow(window);
             return 0;
         }
         break;
@@ -51,12 +58,16 @@ void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui
         return;
     }
     SetWindowTextGbk(window, "删除规则");
-    CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE, 0, 8, 80, 24, -1);
-    CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24, kDeleteNameBox,
-                WS_EX_CLIENTEDGE);
+    HWND label = CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE, 0, 8, 80, 24, kDeleteLabel);
+    HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24,
+                           kDeleteNameBox, WS_EX_CLIENTEDGE);
     CreateChild(window, L"BUTTON", "删除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 341, 4, 72, 32,
                 kDeleteButton);
     ApplyChineseFont(window);
+    // The label takes the width its text needs in the chosen font; the box starts after it.
+    const int labelWidth = std::max(80, static_cast<int>(TextExtent(label, GetWindowTextGbk(label)).cx));
+    SetWindowPos(label, nullptr, 0, 8, labelWidth, 24, SWP_NOZORDER);
+    SetWindowPos(box, nullptr, labelWidth, 8, 80 + 256 - labelWidth, 24, SWP_NOZORDER);
 
     EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);

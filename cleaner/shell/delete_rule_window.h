@@ -9,7 +9,7 @@
 namespace zc {
 
 // Identifiers of the window's controls (the end-to-end driver uses them).
-enum : int { kDeleteNameBox = 3001, kDeleteButton = 3002 };
+enum : int { kDeleteNameBox = 3001, kDeleteButton = 3002, kDeleteLabel = 3003 };
 
 inline constexpr const wchar_t* kDeleteRuleWindowClass = L"ZephonCleanerDeleteRule";
 

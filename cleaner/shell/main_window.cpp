@@ -123,6 +123,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY:
         OnNotify(reinterpret_cast<const NMHDR*>(lParam));
         return 0;
+    case WM_NEXTDLGCTL:
+        MoveFocusAsTabDoes(window_, wParam, lParam);
+        return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case WM_DESTROY:
@@ -135,8 +138,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MainWindow::CreateControls() {
-    tabs_ =
-        CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 552, 304, ids::kTabs);
+    tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 552,
+                        304, ids::kTabs);
     const char* pageNames[] = {"首页", "应用程序", "清理"};
     for (int i = 0; i < 3; ++i) {
         std::wstring name = ToWide(pageNames[i]);
@@ -149,7 +152,7 @@ void MainWindow::CreateControls() {
     // Page controls are siblings of the tab control at page coordinates (the
     // tab control sits at 0,0); controls inside a group box are placed at the
     // group box's position plus their own.
-    const DWORD text = WS_BORDER | kTextBoxStyle;
+    const DWORD text = WS_BORDER | WS_TABSTOP | kTextBoxStyle;
     pages_[0] = {
         CreateChild(window_, L"STATIC", "刷新仪表盘", 0, 266, 26, 62, 32, -1),
         CreateChild(window_, L"STATIC", "Zephon Cleaner", 0, 456, 24, 88, 32, -1),
@@ -164,15 +167,16 @@ void MainWindow::CreateControls() {
                     8, 24, 528, 272, ids::kRuleList, WS_EX_CLIENTEDGE),
     };
     ruleList_.Attach(pages_[1][0]);
-    cleanupLog_ =
-        CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE);
+    // The buttons come before the pane in the Tab order.
     pages_[2] = {
-        cleanupLog_,
         CreateChild(window_, L"BUTTON", "", BS_GROUPBOX, 3, 27, 152, 272, -1),
-        CreateChild(window_, L"BUTTON", "执行应用清理", BS_PUSHBUTTON, 3 + 5, 27 + 13, 136, 32,
+        CreateChild(window_, L"BUTTON", "执行应用清理", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 13, 136, 32,
                     ids::kRunCleanup),
-        CreateChild(window_, L"BUTTON", "清屏", BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32, ids::kClearLog),
+        CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
+                    ids::kClearLog),
+        CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
     };
+    cleanupLog_ = pages_[2].back();
     for (HWND box :
          {GetDlgItem(window_, ids::kAnnouncement), GetDlgItem(window_, ids::kUpdateNote), cleanupLog_}) {
         SendMessageW(box, EM_SETLIMITTEXT, 0, 0);

@@ -13,12 +13,12 @@
 namespace zc::e2e {
 
 void AuthorAndClean(const ScenarioFolders& folders) {
-    Step("fill a sandbox and a registry value naming one of its files");
+    Step("fill a sandbox and a registry value holding the name of one of its files");
     const std::string& sandbox = folders.sandbox;
     MakeSandbox(sandbox, {"single.tmp", "with blank.tmp", "tree\\a.txt", "tree\\sub\\b.txt", "logs\\x.log",
                           "logs\\keep.txt", "logs\\deep\\y.log", "logs\\deep\\notes.txt", "flat\\top.log",
                           "flat\\inner\\z.log", "fromreg.dat", "other.tmp"});
-    const TestRegistryValue target("E2eSweepTarget", sandbox + "\\fromreg.dat");
+    const TestRegistryValue target("E2eSweepTarget", "fromreg.dat");
     const std::string dir = ScriptPath(sandbox);
 
     RuleDraft rule;
@@ -47,7 +47,9 @@ void AuthorAndClean(const ScenarioFolders& folders) {
                   target.ScriptPath() +
                   "\r\n"
                   "ECHO target %%target%%\r\n"
-                  "RMF %%target%%\r\n"
+                  "RMF " +
+                  dir +
+                  "\\%%target%%\r\n"
                   "RMF " +
                   dir +
                   "\\missing.tmp\r\n"
@@ -80,9 +82,7 @@ void AuthorAndClean(const ScenarioFolders& folders) {
         "[INFO][E2eSweep]sweep by " +
         ToGbk(user) +
         "\r\n"
-        "[INFO][E2eSweep]target " +
-        sandbox +
-        "\\fromreg.dat\r\n"
+        "[INFO][E2eSweep]target fromreg.dat\r\n"
         "[ERROR]执行规则  E2eSweep时，针对文件的处理发生了异常回调，此位于脚本行：12\r\n";
     cleaner.RunCleanupExpecting(pane);
     PrintLines("The cleanup pane holds:", pane);

@@ -1,6 +1,7 @@
 #include "tests/e2e/controls.h"
 
 #include "platform/gbk.h"
+#include "platform/ui_font.h"
 #include "tests/e2e/step.h"
 #include "tests/support/window_driver.h"
 
@@ -53,6 +54,13 @@ POINT CentreOf(const RECT& rect) {
 }
 
 constexpr int kTextChars = 1024;
+
+void DoubleClickAt(HWND control, POINT point) {
+    ClickAt(control, point);
+    const LPARAM position = MAKELPARAM(point.x, point.y);
+    PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, position);
+    PostMessageW(control, WM_LBUTTONUP, 0, position);
+}
 
 } // namespace
 
@@ -152,6 +160,59 @@ void ClickListCheckBox(HWND list, int index) {
     ClickAt(list, POINT{rect.left + 2 + boxWidth / 2, (rect.top + rect.bottom) / 2});
     Require(testing::WaitUntil([&] { return IsListItemChecked(list, index) != before; }, kPatienceMs),
             "the click on the check box of item " + std::to_string(index) + " did not change its mark");
+}
+
+HWND FocusedControl(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+void PressKey(HWND control, WPARAM key) {
+    Require(control != nullptr, "no control has the focus");
+    PostMessageW(control, WM_KEYDOWN, key, 1);
+    PostMessageW(control, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+}
+
+int ListBoxRowCount(HWND list) {
+    return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+}
+
+std::string ListBoxRowText(HWND list, int row) {
+    // The system copies the row into the caller's memory, also from another process.
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    Require(length >= 0 && length < kTextChars, "the list box has no row " + std::to_string(row));
+    wchar_t text[kTextChars] = {};
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+    return ToGbk(std::wstring(text, static_cast<size_t>(length)));
+}
+
+void DoubleClickListBoxRow(HWND list, int row) {
+    const auto top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    const auto height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    Require(row >= top && height > 0, "the row " + std::to_string(row) + " is not in view");
+    DoubleClickAt(list, POINT{8, static_cast<LONG>((row - top) * height + height / 2)});
+}
+
+bool LabelFitsOneLine(HWND label) {
+    const std::wstring text = ToWide(testing::TextOf(label));
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, ChineseUiFont());
+    SIZE needed{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &needed);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    RECT rect{};
+    GetWindowRect(label, &rect);
+    return !text.empty() && needed.cx <= rect.right - rect.left;
+}
+
+std::string SelectedText(HWND box) {
+    const auto selection = SendMessageW(box, EM_GETSEL, 0, 0);
+    const std::wstring text = ToWide(testing::TextOf(box));
+    const size_t start = LOWORD(selection);
+    const size_t end = HIWORD(selection);
+    return start <= end && end <= text.size() ? ToGbk(text.substr(start, end - start)) : std::string();
 }
 
 } // namespace zc::e2e

@@ -33,4 +33,23 @@ bool IsListItemChecked(HWND list, int index);
 // Clicks the check box of the item and waits until its mark has changed.
 void ClickListCheckBox(HWND list, int index);
 
+// The control that has the keyboard focus in the thread of the window.
+HWND FocusedControl(HWND window);
+
+// A key pressed and released while the control has the focus.
+void PressKey(HWND control, WPARAM key);
+
+// Rows of a list box (not a list view).
+int ListBoxRowCount(HWND list);
+std::string ListBoxRowText(HWND list, int row);
+// Double-clicks a row that is in view.
+void DoubleClickListBoxRow(HWND list, int row);
+
+// Whether the label of another process is wide enough for its text on one
+// line in the programs' Chinese font.
+bool LabelFitsOneLine(HWND label);
+
+// The selected text of an edit box.
+std::string SelectedText(HWND box);
+
 } // namespace zc::e2e

@@ -44,12 +44,12 @@ bool IsMessageBoxShown(DWORD processId) {
     return FindDialog(processId, IsMessageBox) != nullptr;
 }
 
-MessageBoxSeen AnswerMessageBox(DWORD processId) {
+MessageBoxSeen AnswerMessageBox(DWORD processId, int button) {
     HWND box = WaitForDialog(processId, IsMessageBox);
     Require(box != nullptr, "no message box appeared");
     MessageBoxSeen seen{testing::TextOf(box), testing::TextOf(GetDlgItem(box, kMessageText))};
     Screenshot(box, "message");
-    PressAndWaitGone(box, IDOK, "the message box \"" + seen.text + "\"");
+    PressAndWaitGone(box, button, "the message box \"" + seen.text + "\"");
     return seen;
 }
 

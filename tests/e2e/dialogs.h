@@ -11,9 +11,9 @@ struct MessageBoxSeen {
     std::string text;
 };
 
-// Waits for a message box of the process, reads it, presses its OK button
-// and waits until it is gone.
-MessageBoxSeen AnswerMessageBox(DWORD processId);
+// Waits for a message box of the process, reads it, presses its button (OK,
+// or IDYES or IDNO of a question) and waits until it is gone.
+MessageBoxSeen AnswerMessageBox(DWORD processId, int button = IDOK);
 
 // Whether the process shows a message box right now.
 bool IsMessageBoxShown(DWORD processId);

@@ -64,14 +64,32 @@ void Refusals(const ScenarioFolders& folders) {
                 kPatienceMs),
             "the deletion window did not appear");
     RequireText(testing::TextOf(deletion), "删除规则", "the deletion window's caption");
-    SetText(GetDlgItem(deletion, kDeleteNameBox), rule.name);
+    HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
+    SetText(nameBox, rule.name);
     Screenshot(deletion, "deletion");
+    Require(LabelFitsOneLine(GetDlgItem(deletion, kDeleteLabel)),
+            "the label does not fit its text on one line");
+
+    Step("Tab moves between the box and \"删除\"; Enter in the box deletes nothing");
+    ClickAt(nameBox, POINT{4, 4});
+    Require(testing::WaitUntil([&] { return FocusedControl(deletion) == nameBox; }, kPatienceMs),
+            "a click does not put the focus into the box");
+    for (HWND next : {GetDlgItem(deletion, kDeleteButton), nameBox}) {
+        PressKey(FocusedControl(deletion), VK_TAB);
+        Require(testing::WaitUntil([&] { return FocusedControl(deletion) == next; }, kPatienceMs),
+                "Tab does not move the focus to control " + std::to_string(GetDlgCtrlID(next)));
+    }
+    PressKey(nameBox, VK_RETURN);
+    Require(!testing::WaitUntil([&] { return IsMessageBoxShown(cleaner.ProcessId()); }, 2000),
+            "Enter in the box started the deletion");
+    Require(FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "Enter in the box deleted the rule");
     for (const char* answer : {"已成功删除规则：Twice", "该规则不存在！"}) {
         PressButton(GetDlgItem(deletion, kDeleteButton));
         ExpectMessageBox(cleaner.ProcessId(), "ERROR", answer);
         Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
     }
-    PostMessageW(deletion, WM_CLOSE, 0, 0);
+    Step("Esc closes the deletion window");
+    PressKey(nameBox, VK_ESCAPE);
     Require(testing::WaitUntil([&] { return !IsWindow(deletion); }, kPatienceMs),
             "the deletion window stays open");
 

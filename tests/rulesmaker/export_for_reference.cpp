@@ -4,6 +4,7 @@
 // every member independently.
 #include "platform/file_system.h"
 #include "rulesmaker/export_package.h"
+#include "tests/rulesmaker/exported_scripts.h"
 
 #include <cstdio>
 #include <string>
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     const std::string work = folder + "\\work";
     zc::CreateOneDirectory(folder);
     zc::CreateOneDirectory(work);
-    const std::string script = "ECHO 清理\r\nRMF %%USER%%\\a.log\r\nRML C:\\Temp *.tmp True";
+    const std::string script = zc::testing::kReferenceScript;
     std::vector<zc::RuleFields> rules = {
         {"Plain", "作者", "1.5", "", "浏览器", "app.exe", "", "", script},
         {"Locked", "", "", "3", "App", "", "secret id", "", script},

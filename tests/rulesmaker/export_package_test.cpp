@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "tests/rulesmaker/package_contents.h"
 #include "tests/support/temp_folder.h"
+#include "tests/rulesmaker/exported_scripts.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,7 +38,7 @@ RuleFields SimpleRule(const std::string& name = "CleanTest") {
     rule.specVer = "2";
     rule.programName = "测试程序";
     rule.processName = "test.exe";
-    rule.script = "ECHO 开始\r\nRMF C:\\a.txt";
+    rule.script = testing::kPlainScript;
     return rule;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/rulesmaker/package_contents.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
+#include "tests/rulesmaker/exported_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,21 @@ class MakerProcessTest : public ::testing::Test {
     testing::TempFolder folder_;
 };
 
+// The maker's environment names a temporary folder that does not exist: the
+// export works below the program folder and leaves nothing there.
 TEST_F(MakerProcessTest, ExportWritesALockedPackageIntoTheProgramFolder) {
+    const std::wstring noTemp = ToWide(folder_ / "no-such-temp");
+    std::vector<std::pair<const wchar_t*, std::wstring>> saved;
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+        wchar_t value[MAX_PATH] = {};
+        GetEnvironmentVariableW(name, value, MAX_PATH);
+        saved.emplace_back(name, value);
+        SetEnvironmentVariableW(name, noTemp.c_str());
+    }
     testing::RunningProgram program(folder_ / "ZC-RulesMaker.exe", folder_.Path());
+    for (const auto& [name, value] : saved) {
+        SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+    }
     ASSERT_TRUE(program.Started());
     HWND window = program.WaitForWindow(L"ZephonRulesMakerMain");
     ASSERT_NE(window, nullptr);
@@ -58,7 +72,7 @@ TEST_F(MakerProcessTest, ExportWritesALockedPackageIntoTheProgramFolder) {
 
     Fill(window, maker_ids::kProgramName, "桌面");
     Fill(window, maker_ids::kEncryptionId, "k3y");
-    Fill(window, maker_ids::kScript, "ECHO 你好\r\nRMF C:\\x.tmp");
+    Fill(window, maker_ids::kScript, testing::kLockedScript);
     EXPECT_EQ(
         ClickExport(program, window),
         std::make_pair(std::string("ZC-RulesMaker"), std::string("导出完成，已成功导出到运行目录下！")));
@@ -67,7 +81,7 @@ TEST_F(MakerProcessTest, ExportWritesALockedPackageIntoTheProgramFolder) {
               (std::vector<std::string>{"DesktopTemp.zcp", "ZC-RulesMaker.exe"}));
     const auto members = testing::PackageMembers(folder_ / "DesktopTemp.zcp");
     ASSERT_EQ(members.size(), 4u);
-    EXPECT_EQ(UnsealBytes(members.at("Main.zcc"), "k3y"), "ECHO 你好\r\nRMF C:\\x.tmp");
+    EXPECT_EQ(UnsealBytes(members.at("Main.zcc"), "k3y"), testing::kLockedScript);
     EXPECT_NE(members.at("Member.zcc").find("ProgramName=桌面\r\n"), std::string::npos);
     EXPECT_NE(members.at("Member.zcc").find("LockLoad=True\r\n"), std::string::npos);
     EXPECT_TRUE(program.CloseAndWait(window));

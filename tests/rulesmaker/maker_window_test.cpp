@@ -4,6 +4,8 @@
 #include "rulesmaker/maker_window.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
+#include "tests/support/folder_snapshot.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -40,6 +42,25 @@ class MakerWindowTest : public ::testing::Test {
         SendMessageW(Box(id), WM_KILLFOCUS, 0, 0);
         return TextOf(id);
     }
+    std::vector<std::string> FindingRows() const {
+        std::vector<std::string> rows;
+        const int count = static_cast<int>(SendMessageW(Box(maker_ids::kFindings), LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t row[512] = {};
+            SendMessageW(Box(maker_ids::kFindings), LB_GETTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(row));
+            rows.push_back(ToGbk(row));
+        }
+        return rows;
+    }
+    // The selected text of the script box.
+    std::string ScriptSelection() const {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(Box(maker_ids::kScript), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return ToGbk(ToWide(TextOf(maker_ids::kScript)).substr(start, end - start));
+    }
     RECT PlaceOf(int id) const {
         RECT rect{};
         GetWindowRect(Box(id), &rect);
@@ -57,10 +78,12 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
     RECT frame{};
     GetWindowRect(window_, &frame);
     EXPECT_EQ(frame.right - frame.left, 694);
-    EXPECT_EQ(frame.bottom - frame.top, 445);
+    // Taller only when the font needs more room for the note under "应用程序".
+    EXPECT_GE(frame.bottom - frame.top, 445);
 
     EXPECT_EQ(testing::TabTexts(Box(maker_ids::kTabs)), (std::vector<std::string>{"应用程序", "教程"}));
     EXPECT_EQ(TextOf(maker_ids::kExport), "导出");
+    EXPECT_EQ(TextOf(maker_ids::kCheck), "检查");
 
     const struct {
         int id;
@@ -69,7 +92,9 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
         {maker_ids::kName, {8 + 64, 24 + 13, 8 + 64 + 112, 24 + 13 + 24}},
         {maker_ids::kSpecVer, {8 + 63, 24 + 104, 8 + 63 + 112, 24 + 104 + 24}},
         {maker_ids::kObfuscationId, {8 + 64, 200 + 88, 8 + 64 + 112, 200 + 88 + 24}},
-        {maker_ids::kScript, {208, 40, 208 + 456, 40 + 304}},
+        {maker_ids::kScript, {208, 40, 208 + 456, 40 + 200}},
+        {maker_ids::kFindings, {208, 246, 208 + 456, 246 + 106}},
+        {maker_ids::kCheck, {200, 375, 200 + 120, 375 + 32}},
         {maker_ids::kExport, {558, 375, 558 + 120, 375 + 32}},
         {maker_ids::kTutorial, {8, 24, 8 + 672, 24 + 384}},
     };
@@ -77,6 +102,136 @@ TEST_F(MakerWindowTest, CaptionPagesButtonAndPlaces) {
         const RECT actual = PlaceOf(p.id);
         EXPECT_TRUE(EqualRect(&actual, &p.place)) << p.id << ": " << actual.left << "," << actual.top;
     }
+}
+
+TEST_F(MakerWindowTest, CheckListsTheFindingsAndADoubleClickSelectsTheirLine) {
+    SendMessageW(Box(maker_ids::kCheck), BM_CLICK, 0, 0);
+    EXPECT_EQ(FindingRows(), std::vector<std::string>{"检查完成，未发现问题"});
+
+    SetWindowTextGbk(Box(maker_ids::kScript), "ECHO 你好\r\n\r\nRMR C:\\Windows\r\nRML C:\\Temp *.log yes");
+    SendMessageW(Box(maker_ids::kCheck), BM_CLICK, 0, 0);
+    const std::vector<RuleFinding> findings = {{3, RuleProblem::ProtectedFolder},
+                                               {4, RuleProblem::RecursionSwitch}};
+    EXPECT_EQ(FindingRows(), (std::vector<std::string>{FindingText(findings[0]), FindingText(findings[1])}));
+
+    const struct {
+        int row;
+        const char* selected;
+    } rows[] = {{1, "RML C:\\Temp *.log yes"}, {0, "RMR C:\\Windows"}};
+    for (const auto& r : rows) {
+        SendMessageW(Box(maker_ids::kFindings), LB_SETCURSEL, static_cast<WPARAM>(r.row), 0);
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(maker_ids::kFindings, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(Box(maker_ids::kFindings)));
+        EXPECT_EQ(ScriptSelection(), r.selected) << r.row;
+        EXPECT_EQ(GetFocus(), Box(maker_ids::kScript));
+    }
+}
+
+TEST_F(MakerWindowTest, TabWalksTheBoxesAndButtonsInOrderAndEnterAndEscChangeNothing) {
+    const std::pair<int, const char*> names[] = {
+        {maker_ids::kName, "规则名称"},
+        {maker_ids::kAuthor, "作者名称"},
+        {maker_ids::kVersion, "版本编号"},
+        {maker_ids::kSpecVer, "特定版本"},
+        {maker_ids::kProgramName, "应用程序"},
+        {maker_ids::kProcessName, "主进程名"},
+        {maker_ids::kEncryptionId, "加密编号"},
+        {maker_ids::kObfuscationId, "混淆编号"},
+        {maker_ids::kScript, "脚本"},
+        {maker_ids::kFindings, "检查结果"},
+        {maker_ids::kCheck, "检查"},
+        {maker_ids::kExport, "导出"},
+        {maker_ids::kTabs, "页签"},
+    };
+    const auto nameOf = [&](HWND control) -> std::string {
+        for (const auto& [id, name] : names) {
+            if (control == Box(id)) {
+                return name;
+            }
+        }
+        return control == nullptr ? "nothing" : "another control";
+    };
+    ShowWindow(window_, SW_SHOW);
+    SetFocus(Box(maker_ids::kName));
+    std::vector<std::string> forward;
+    for (int press = 0; press < 14; ++press) {
+        forward.push_back(nameOf(testing::PressKey(window_, VK_TAB)));
+    }
+    EXPECT_EQ(forward, (std::vector<std::string>{"作者名称", "版本编号", "特定版本", "应用程序", "主进程名",
+                                                 "加密编号", "混淆编号", "脚本", "检查结果", "检查", "导出",
+                                                 "页签", "规则名称", "作者名称"}));
+    std::vector<std::string> backward;
+    SetFocus(Box(maker_ids::kExport));
+    for (int press = 0; press < 4; ++press) {
+        backward.push_back(nameOf(testing::PressKey(window_, VK_TAB, true)));
+    }
+    EXPECT_EQ(backward, (std::vector<std::string>{"检查", "检查结果", "脚本", "混淆编号"}));
+
+    // Enter in a box exports nothing (a message box would stop the test); Esc closes nothing.
+    SetWindowTextGbk(Box(maker_ids::kName), "Keys");
+    SetWindowTextGbk(Box(maker_ids::kProgramName), "App");
+    SetWindowTextGbk(Box(maker_ids::kScript), "ECHO a");
+    for (int id : {maker_ids::kName, maker_ids::kProgramName, maker_ids::kScript}) {
+        SetFocus(Box(id));
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(Box(id)));
+        SendMessageW(Box(id), EM_SETSEL, end, static_cast<LPARAM>(end));
+        testing::PressKey(window_, VK_RETURN);
+        testing::PressKey(window_, VK_ESCAPE);
+        EXPECT_TRUE(IsWindow(window_)) << id;
+    }
+    EXPECT_EQ(TextOf(maker_ids::kName), "Keys");
+    EXPECT_EQ(TextOf(maker_ids::kScript), "ECHO a\r\n");
+    EXPECT_EQ(testing::NamesIn(program_.Path()), std::vector<std::string>{});
+}
+
+BOOL CALLBACK CollectLabel(HWND child, LPARAM labels) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Static") == 0) {
+        reinterpret_cast<std::vector<HWND>*>(labels)->push_back(child);
+    }
+    return TRUE;
+}
+
+// Whatever font the system gives, no label is cut and none runs into the
+// controls beside it; the hint under "特定版本:" stays on one line.
+TEST_F(MakerWindowTest, EveryLabelFitsItsText) {
+    std::vector<HWND> labels;
+    EnumChildWindows(window_, CollectLabel, reinterpret_cast<LPARAM>(&labels));
+    ASSERT_EQ(labels.size(), 11u);
+    for (HWND label : labels) {
+        const std::string text = GetWindowTextGbk(label);
+        RECT rect{};
+        GetWindowRect(label, &rect);
+        const SIZE needed = TextExtent(label, text, rect.right - rect.left);
+        EXPECT_LE(needed.cy, rect.bottom - rect.top) << text;
+        EXPECT_LE(needed.cx, rect.right - rect.left) << text;
+    }
+    const std::string hint = TextOf(maker_ids::kSpecVerHint);
+    EXPECT_EQ(hint, "特定版本是针对特定ZC引擎而定");
+    const RECT hintPlace = PlaceOf(maker_ids::kSpecVerHint);
+    EXPECT_EQ(TextExtent(Box(maker_ids::kSpecVerHint), hint, hintPlace.right - hintPlace.left).cy,
+              TextExtent(Box(maker_ids::kSpecVerHint), hint).cy);
+
+    const struct {
+        int inner;
+        RECT outer;
+    } insides[] = {
+        {maker_ids::kSpecVerHint, {8, 24, 8 + 184, 24 + 168}},
+        {maker_ids::kLockNote, PlaceOf(maker_ids::kProgramGroup)},
+        {maker_ids::kProgramGroup, PlaceOf(maker_ids::kTabs)},
+    };
+    for (const auto& inside : insides) {
+        const RECT inner = PlaceOf(inside.inner);
+        RECT both{};
+        UnionRect(&both, &inner, &inside.outer);
+        EXPECT_TRUE(EqualRect(&both, &inside.outer)) << inside.inner;
+    }
+    const RECT required = PlaceOf(maker_ids::kRequiredHint);
+    const RECT check = PlaceOf(maker_ids::kCheck);
+    const RECT exportButton = PlaceOf(maker_ids::kExport);
+    EXPECT_GE(required.left, check.right);
+    EXPECT_LE(required.right, exportButton.left);
 }
 
 TEST_F(MakerWindowTest, TutorialPageShowsTheGuideReadOnly) {

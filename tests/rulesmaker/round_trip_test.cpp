@@ -9,6 +9,7 @@
 #include "rulesmaker/export_package.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/rulesmaker/exported_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,9 @@ class RoundTripTest : public ::testing::Test {
     }
 
     RuleFields Rule(const std::string& name, const std::string& encryptionId) const {
-        const std::string script = "ECHO start\r\nRMF " + sandbox_ / "a.txt" + "\r\nRML " +
-                                   sandbox_ / "logs" + " *.log False\r\nECHO end";
-        return {name, "作者", "1", "", "应用", "app.exe", encryptionId, "", script};
+        return {name,         "作者", "1",
+                "",           "应用", "app.exe",
+                encryptionId, "",     testing::SandboxScript(sandbox_.Path())};
     }
 
     testing::TempFolder library_;

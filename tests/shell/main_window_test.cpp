@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -211,6 +212,51 @@ TEST_F(RuleListPageTest, TabClicksOntoOtherPagesChangeNothing) {
     CancelRegistration(core_, "A");
     ClickTab(1); // a click on the page already shown refreshes as well
     EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    ShowWindow(window_, SW_SHOW);
+    const std::pair<int, const char*> names[] = {
+        {ids::kTabs, "页签"},           {ids::kAnnouncement, "公告"},       {ids::kUpdateNote, "更新"},
+        {ids::kRuleList, "规则列表"},   {ids::kRunCleanup, "执行应用清理"}, {ids::kClearLog, "清屏"},
+        {ids::kCleanupLog, "清理通知"},
+    };
+    const auto nameOf = [&](HWND control) -> std::string {
+        for (const auto& [id, name] : names) {
+            if (control == GetDlgItem(window_, id)) {
+                return name;
+            }
+        }
+        return control == nullptr ? "nothing" : "another control";
+    };
+    const auto walk = [&](int page, int presses, bool backwards) {
+        ClickTab(page);
+        SetFocus(GetDlgItem(window_, ids::kTabs));
+        std::vector<std::string> visited;
+        for (int press = 0; press < presses; ++press) {
+            visited.push_back(nameOf(testing::PressKey(window_, VK_TAB, backwards)));
+        }
+        return visited;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(walk(0, 3, false), (Names{"公告", "更新", "页签"}));
+    EXPECT_EQ(walk(1, 2, false), (Names{"规则列表", "页签"}));
+    EXPECT_EQ(walk(2, 4, false), (Names{"执行应用清理", "清屏", "清理通知", "页签"}));
+    EXPECT_EQ(walk(2, 4, true), (Names{"清理通知", "清屏", "执行应用清理", "页签"}));
+
+    // Enter and Esc run nothing and close nothing, in the pane and on the buttons.
+    HWND log = GetDlgItem(window_, ids::kCleanupLog);
+    SetWindowTextGbk(log, "[INFO][A]line\r\n");
+    for (int id : {ids::kCleanupLog, ids::kRunCleanup, ids::kClearLog, ids::kRuleList}) {
+        SetFocus(GetDlgItem(window_, id));
+        testing::PressKey(window_, VK_RETURN);
+        testing::PressKey(window_, VK_ESCAPE);
+        ASSERT_TRUE(IsWindow(window_)) << id;
+    }
+    EXPECT_EQ(GetWindowTextGbk(log), "[INFO][A]line\r\n");
+    EXPECT_EQ(Switch("A"), "");
 }
 
 } // namespace
