@@ -10,7 +10,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(unseal_fuzzer package_fuzzer ini_fuzzer profile_number_fuzzer gbk_text_fuzzer web_headers_fuzzer
-    script_run_fuzzer)
+    script_run_fuzzer rule_check_fuzzer)
 
 bash "$root/scripts/build.sh" sanitize >/dev/null
 
