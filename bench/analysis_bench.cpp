@@ -2,7 +2,7 @@
 // deletion guard, the walk that checks every long name against the mask and
 // the list of every file with its size, nothing deleted) and, for
 // comparison, walks it with bare FindFirstFileW calls that sum the sizes;
-// prints both times and their ratio.
+// prints the median time of each and their ratio.
 //
 // Usage: analysis_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
@@ -15,11 +15,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,12 @@ template <typename Walk> double Seconds(Walk walk) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,13 +83,22 @@ int main(int argc, char** argv) {
         BareWalk(zc::ToWide(root + "\\"), bare);
     };
     walk(); // the first walk fills the caches for both
-    // Alternating order (analysis, bare, bare, analysis) evens out drift.
-    double analysed = Seconds(analyse);
-    double walked = Seconds(walk);
-    walked += Seconds(walk);
-    analysed += Seconds(analyse);
+    // Alternating order (analysis, bare, bare, analysis, ...) evens out
+    // drift; the medians leave out the walks that other work on the machine
+    // held up.
+    constexpr int kPairs = 4;
+    std::vector<double> analyses;
+    std::vector<double> walks;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        analyses.push_back(Seconds(analyse));
+        walks.push_back(Seconds(walk));
+        walks.push_back(Seconds(walk));
+        analyses.push_back(Seconds(analyse));
+    }
+    const double analysed = Median(analyses);
+    const double walked = Median(walks);
 
-    std::printf("files: %d (%d folders), two walks each\n", folders * files, folders);
+    std::printf("files: %d (%d folders), %d walks each, medians\n", folders * files, folders, 2 * kPairs);
     std::printf("analysis: %.3f s, %llu files, %llu bytes\n", analysed,
                 static_cast<unsigned long long>(report.TotalFiles()),
                 static_cast<unsigned long long>(report.TotalBytes()));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zc {
@@ -24,7 +25,7 @@ void EmptyDirectory(FileOperations& files, FileDisposal& disposal, const std::st
         if (entry.name.empty() || entry.name[0] == '.') {
             continue;
         }
-        const std::string path = directory + "\\" + entry.name;
+        std::string path = directory + "\\" + entry.name;
         if (entry.isLink) {
             disposal.RemoveLink(path);
         } else if (entry.isDirectory) {
@@ -33,7 +34,7 @@ void EmptyDirectory(FileOperations& files, FileDisposal& disposal, const std::st
                 disposal.RemoveEmptyDirectory(path);
             }
         } else {
-            disposal.RemoveFile(path, entry.size);
+            disposal.RemoveFile(std::move(path), entry.size);
         }
     }
 }

@@ -14,7 +14,7 @@ class FileDisposal {
     virtual ~FileDisposal() = default;
 
     // size: the file's size as its listing gave it. True when it is gone.
-    virtual bool RemoveFile(const std::string& path, std::uint64_t size) = 0;
+    virtual bool RemoveFile(std::string path, std::uint64_t size) = 0;
     // True when the directory was empty and is gone.
     virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
     // Removes a junction, symbolic link or mount point itself; true when it is gone.
@@ -28,7 +28,7 @@ class PlainDeletion : public FileDisposal {
   public:
     explicit PlainDeletion(FileOperations& files) : files_(files) {}
 
-    bool RemoveFile(const std::string& path, std::uint64_t) override { return files_.DeleteOneFile(path); }
+    bool RemoveFile(std::string path, std::uint64_t) override { return files_.DeleteOneFile(path); }
     bool RemoveEmptyDirectory(const std::string& path) override { return files_.RemoveEmptyDirectory(path); }
     bool RemoveLink(const std::string& path) override { return files_.RemoveLink(path); }
 

@@ -48,14 +48,26 @@ std::wstring ToWide(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& wide) {
-    if (wide.empty()) {
+    return ToGbk(wide.data(), wide.size());
+}
+
+std::string ToGbk(const wchar_t* wide, std::size_t length) {
+    if (length == 0) {
         return {};
     }
     const DWORD savedError = GetLastError();
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string gbk(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, gbk.data(), length, nullptr, nullptr);
+    const int size = static_cast<int>(length);
+    // Most texts fit a small buffer, which saves asking for the length first.
+    char buffer[512];
+    int converted = WideCharToMultiByte(kGbkCodePage, 0, wide, size, buffer, sizeof(buffer), nullptr, nullptr);
+    std::string gbk;
+    if (converted > 0) {
+        gbk.assign(buffer, static_cast<size_t>(converted));
+    } else {
+        converted = WideCharToMultiByte(kGbkCodePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
+        gbk.resize(static_cast<size_t>(converted));
+        WideCharToMultiByte(kGbkCodePage, 0, wide, size, gbk.data(), converted, nullptr, nullptr);
+    }
     SetLastError(savedError);
     return gbk;
 }

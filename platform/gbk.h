@@ -1,12 +1,15 @@
 #pragma once
 // The one place where program text (GBK bytes) meets the UTF-16 of the Windows
 // W functions. Always code page 936, whatever the system's ANSI code page is.
+#include <cstddef>
 #include <string>
 
 namespace zc {
 
 std::wstring ToWide(const std::string& gbk);
 std::string ToGbk(const std::wstring& wide);
+// The same for a wide string of the given length, as directory listings give names.
+std::string ToGbk(const wchar_t* wide, std::size_t length);
 
 // The text of a file as GBK: a file that begins with a byte order mark (UTF-8,
 // UTF-16 little or big endian, as Notepad writes them) is converted without

@@ -22,7 +22,7 @@ class TallyingDisposal : public FileDisposal {
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
-    bool RemoveFile(const std::string& path, std::uint64_t size) override;
+    bool RemoveFile(std::string path, std::uint64_t size) override;
     // An analysis removes nothing and answers whether the run could: a
     // directory (or a link) is there.
     bool RemoveEmptyDirectory(const std::string& path) override;
@@ -34,7 +34,18 @@ class TallyingDisposal : public FileDisposal {
     const CleanupMode mode_;
     CleanupReport& report_;
     const std::atomic<bool>* stop_;
-    std::unordered_set<std::string> counted_; // folded paths, in an analysis
+    // In an analysis, the files counted so far, as indexes into the report's
+    // list, hashed and compared by path without regard to ASCII case.
+    struct FoldedPathHash {
+        const CleanupReport* report;
+        std::size_t operator()(std::size_t file) const;
+    };
+    struct FoldedPathEqual {
+        const CleanupReport* report;
+        bool operator()(std::size_t one, std::size_t other) const;
+    };
+    std::unordered_set<std::size_t, FoldedPathHash, FoldedPathEqual> counted_{
+        0, FoldedPathHash{&report_}, FoldedPathEqual{&report_}};
 };
 
 } // namespace zc
