@@ -32,6 +32,19 @@ std::wstring FromUtf16(const std::string& bytes, size_t firstByte) {
     return wide;
 }
 
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+    if (wide.empty()) {
+        return {};
+    }
+    const DWORD savedError = GetLastError();
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, narrow.data(), length, nullptr, nullptr);
+    SetLastError(savedError);
+    return narrow;
+}
+
 } // namespace
 
 std::wstring ToWide(const std::string& gbk) {
@@ -48,16 +61,11 @@ std::wstring ToWide(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const DWORD savedError = GetLastError();
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string gbk(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, gbk.data(), length, nullptr, nullptr);
-    SetLastError(savedError);
-    return gbk;
+    return Narrow(wide, kGbkCodePage);
+}
+
+std::string Utf8OfText(const std::string& gbk) {
+    return Narrow(ToWide(gbk), CP_UTF8);
 }
 
 std::string GbkOfFileText(const std::string& bytes) {

@@ -8,6 +8,9 @@ namespace zc {
 std::wstring ToWide(const std::string& gbk);
 std::string ToGbk(const std::wstring& wide);
 
+// The same text in UTF-8.
+std::string Utf8OfText(const std::string& gbk);
+
 // The text of a file as GBK: a file that begins with a byte order mark (UTF-8,
 // UTF-16 little or big endian, as Notepad writes them) is converted without
 // its mark; any other file is taken as GBK already.
