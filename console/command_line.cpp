@@ -14,9 +14,9 @@ bool IsOption(const std::string& argument) {
     return argument.size() > 2 && argument.compare(0, 2, "--") == 0;
 }
 
-const OptionSpec* FindOption(const std::vector<OptionSpec>& options, const std::string& name) {
-    const auto found =
-        std::find_if(options.begin(), options.end(), [&name](const OptionSpec& o) { return name == o.name; });
+const CommandOption* FindOption(const std::vector<CommandOption>& options, const std::string& name) {
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [&name](const CommandOption& o) { return name == o.name; });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -45,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, Options
             line.error = "第" + std::to_string(texts.size()) + "个参数含有GBK编码无法表示的字符";
         }
     }
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     bool onlyOperands = false;
     for (size_t i = 0; i < texts.size() && line.error.empty(); ++i) {
         const std::string& text = texts[i];
@@ -62,7 +62,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, Options
             line.help = true;
         } else if (text == kUtf8Option) {
             // already taken
-        } else if (const OptionSpec* option = FindOption(options, text)) {
+        } else if (const CommandOption* option = FindOption(options, text)) {
             if (!option->takesValue) {
                 line.options[text] = "";
             } else if (i + 1 < texts.size()) {

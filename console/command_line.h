@@ -11,7 +11,7 @@ namespace zc {
 // The arguments after the program's own name, as Windows splits them.
 std::vector<std::wstring> ReadCommandLine();
 
-struct OptionSpec {
+struct CommandOption {
     const char* name; // "--password"
     bool takesValue;
     const char* valueName;   // shown in the help text, for example "密码"
@@ -35,7 +35,7 @@ inline constexpr const char* kUtf8Option = "--utf8";
 // name, then its operands and the options that optionsOf(command) names; "--"
 // makes every later argument an operand. Program text is GBK, so an argument
 // with a character that GBK lacks is refused rather than changed.
-using OptionsOf = std::vector<OptionSpec> (*)(const std::string& command);
+using OptionsOf = std::vector<CommandOption> (*)(const std::string& command);
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, OptionsOf optionsOf);
 
 // A path as the shell meant it: relative to the current folder.

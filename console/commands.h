@@ -33,7 +33,7 @@ struct Command {
     const char* operands;    // as the usage line shows them: "文件.zcp"
     const char* summary;     // one line of the overview
     const char* description; // the rest of the command's own help
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     int minOperands;
     int maxOperands; // -1: any number
     // Commands that change the program folder hold it for their whole run,

@@ -7,7 +7,7 @@
 namespace zc {
 namespace {
 
-const OptionSpec kGlobalOptions[] = {
+const CommandOption kGlobalOptions[] = {
     {kUtf8Option, false, "", "输出被重定向到文件或管道时使用 UTF-8 编码（默认为 GBK）"},
     {kHelpOption, false, "", "显示命令的帮助"},
 };
@@ -23,13 +23,13 @@ std::string Padded(std::string text, size_t width) {
     return text;
 }
 
-void PrintOption(ConsoleOutput& out, const OptionSpec& option) {
+void PrintOption(ConsoleOutput& out, const CommandOption& option) {
     const std::string name = std::string(option.name) + (option.takesValue ? " " : "") + option.valueName;
     out.Line("  " + Padded(name, 18) + option.description);
 }
 
 void PrintGlobalOptions(ConsoleOutput& out) {
-    for (const OptionSpec& option : kGlobalOptions) {
+    for (const CommandOption& option : kGlobalOptions) {
         PrintOption(out, option);
     }
 }
@@ -60,7 +60,7 @@ void PrintCommandHelp(ConsoleOutput& out, const Command& command) {
     out.Line(command.description);
     out.Line("");
     out.Line("选项：");
-    for (const OptionSpec& option : command.options) {
+    for (const CommandOption& option : command.options) {
         PrintOption(out, option);
     }
     PrintGlobalOptions(out);

@@ -8,9 +8,9 @@
 namespace zc {
 namespace {
 
-std::vector<OptionSpec> OptionsOfCommand(const std::string& name) {
+std::vector<CommandOption> OptionsOfCommand(const std::string& name) {
     const Command* command = FindCommand(name);
-    return command == nullptr ? std::vector<OptionSpec>() : command->options;
+    return command == nullptr ? std::vector<CommandOption>() : command->options;
 }
 
 bool TakesOperands(const Command& command, size_t count) {
