@@ -14,9 +14,9 @@
 namespace zc {
 namespace {
 
-std::string RuleListJson(const CleanerCore& core, const std::vector<ListedRule>& rules) {
+std::string RuleListJson(const CleanerCore& core, const std::vector<RuleListEntry>& rules) {
     std::vector<std::string> entries;
-    for (const ListedRule& rule : rules) {
+    for (const RuleListEntry& rule : rules) {
         entries.push_back(JsonObject({{"name", JsonString(rule.name)},
                                       {"enabled", JsonBool(IsRuleSwitchedOn(core, rule.name))},
                                       {"type", JsonString(rule.type)},
@@ -64,13 +64,13 @@ ExitCode SwitchRules(const CommandContext& context, bool on) {
 } // namespace
 
 ExitCode ListRules(const CommandContext& context) {
-    const std::vector<ListedRule> rules = ReadRuleList(context.core);
+    const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
     if (context.HasOption("--json")) {
         context.out.Line(RuleListJson(context.core, rules));
         return ExitCode::kDone;
     }
     int switchedOn = 0;
-    for (const ListedRule& rule : rules) {
+    for (const RuleListEntry& rule : rules) {
         const bool on = IsRuleSwitchedOn(context.core, rule.name);
         switchedOn += on ? 1 : 0;
         context.out.Line(std::string(on ? "开  " : "关  ") + rule.type + "  " +

@@ -15,8 +15,8 @@ constexpr const char* kSwitchSection = "ProgramStatus";
 
 } // namespace
 
-std::vector<ListedRule> ReadRuleList(const CleanerCore& core) {
-    std::vector<ListedRule> rules;
+std::vector<RuleListEntry> ReadRuleList(const CleanerCore& core) {
+    std::vector<RuleListEntry> rules;
     for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
         const std::string type = core.RuleType(name);
         rules.push_back({name, type, core.RuleAuthor(type, name), core.RuleVersion("Program", name),
@@ -43,7 +43,7 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
     list.Clear();
     ui.SetStatus("[系统状态]正在渲染选择夹...");
     std::vector<std::pair<std::string, std::string>> positions;
-    for (const ListedRule& rule : ReadRuleList(core)) {
+    for (const RuleListEntry& rule : ReadRuleList(core)) {
         list.Append(RuleCaption(rule.author, rule.version, rule.name, rule.programName));
         positions.emplace_back(std::to_string(positions.size()), rule.name);
     }

@@ -11,7 +11,7 @@
 namespace zc {
 
 // A registered rule as the list shows it.
-struct ListedRule {
+struct RuleListEntry {
     std::string name;
     std::string type;
     std::string author;
@@ -23,7 +23,7 @@ struct ListedRule {
 
 // The registered rules in registration order; empty lines and "####" lines
 // take no place.
-std::vector<ListedRule> ReadRuleList(const CleanerCore& core);
+std::vector<RuleListEntry> ReadRuleList(const CleanerCore& core);
 
 // The switch the list shows for the rule: Sum.zcd [ProgramStatus] name is "True".
 bool IsRuleSwitchedOn(const CleanerCore& core, const std::string& name);
