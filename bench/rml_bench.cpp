@@ -4,6 +4,7 @@
 // walk of FindFirstFileW / DeleteFileW; prints both times and their ratio.
 //
 // Usage: rml_bench [folders [files per folder]]   (default 1000 x 100)
+#include "bench/bench_tree.h"
 #include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/cleaner_script_host.h"
@@ -20,40 +21,18 @@
 
 namespace {
 
-// Folders of ten subfolders each, so the walk has depth as well as width.
-void BuildTree(const std::string& root, int folders, int filesPerFolder) {
-    zc::CreateOneDirectory(root);
-    for (int f = 0; f < folders; ++f) {
-        const std::string group = root + "\\g" + std::to_string(f / 10);
-        zc::CreateOneDirectory(group);
-        const std::string folder = group + "\\f" + std::to_string(f);
-        zc::CreateOneDirectory(folder);
-        for (int i = 0; i < filesPerFolder; ++i) {
-            zc::WriteFileBytes(folder + "\\file" + std::to_string(i) + ".tmp", "small file");
-        }
-    }
-}
-
+// One listing per folder: files are deleted, subfolders entered.
 int BareDelete(const std::wstring& directory) {
     int count = 0;
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((directory + L"*.*").c_str(), &data);
+    HANDLE search = FindFirstFileW((directory + L"*").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) {
         return 0;
     }
     do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            DeleteFileW((directory + data.cFileName).c_str())) {
-            ++count;
-        }
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-    search = FindFirstFileW((directory + L"*.*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) {
-        return count;
-    }
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != L'.') {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            count += DeleteFileW((directory + data.cFileName).c_str()) ? 1 : 0;
+        } else if (data.cFileName[0] != L'.') {
             count += BareDelete(directory + data.cFileName + L"\\");
         }
     } while (FindNextFileW(search, &data));
@@ -61,22 +40,14 @@ int BareDelete(const std::wstring& directory) {
     return count;
 }
 
-// The runs delete only files; the emptied folders go afterwards.
-void RemoveFolders(const std::string& root, int folders) {
-    for (int f = 0; f < folders; ++f) {
-        zc::RemoveEmptyDirectory(root + "\\g" + std::to_string(f / 10) + "\\f" + std::to_string(f));
-        zc::RemoveEmptyDirectory(root + "\\g" + std::to_string(f / 10));
-    }
-    zc::RemoveEmptyDirectory(root);
-}
-
 template <typename Delete>
 double TimeDeletion(const std::string& root, int folders, int files, Delete deleteTree, int& deleted) {
-    BuildTree(root, folders, files);
+    bench::BuildTree(root, folders, files);
     const auto start = std::chrono::steady_clock::now();
     deleted = deleteTree();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RemoveFolders(root, folders);
+    // The runs delete only files; the emptied folders go afterwards.
+    bench::RemoveFolders(root, folders);
     return seconds;
 }
 
@@ -85,9 +56,7 @@ double TimeDeletion(const std::string& root, int folders, int files, Delete dele
 int main(int argc, char** argv) {
     const int folders = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int files = argc > 2 ? std::atoi(argv[2]) : 100;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::string base = zc::ToGbk(temp) + "zc-rml-bench-" + std::to_string(GetCurrentProcessId());
+    const std::string base = bench::TempTreePath("rml-bench");
 
     const zc::CleanerCore core(zc::ProgramDirectory());
     zc::CleanerScriptHost host(core);

@@ -2,6 +2,7 @@
 // The file operations that deletions of the cleaner go through. The Windows
 // build passes the real file system; tests and fuzzers pass an in-memory one.
 // Paths are GBK text with "\" separators, as Windows takes them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct DirectoryEntry {
     bool isDirectory = false;
     // A junction, symbolic link or mount point: its content belongs elsewhere.
     bool isLink = false;
+    std::uint64_t size = 0; // bytes, for files
 };
 
 class FileOperations {

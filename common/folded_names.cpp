@@ -16,12 +16,14 @@ std::vector<std::string> GbkCharacters(const std::string& text) {
 }
 
 std::string FoldCase(const std::string& text) {
-    std::string folded;
-    for (std::string character : GbkCharacters(text)) {
-        if (character.size() == 1 && character[0] >= 'a' && character[0] <= 'z') {
-            character[0] = static_cast<char>(character[0] - 'a' + 'A');
+    std::string folded = text;
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(folded[i]);
+        if (IsGbkLeadByte(c) && i + 1 < folded.size()) {
+            ++i; // a second byte never folds
+        } else if (c >= 'a' && c <= 'z') {
+            folded[i] = static_cast<char>(c - 'a' + 'A');
         }
-        folded += character;
     }
     return folded;
 }

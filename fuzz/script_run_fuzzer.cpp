@@ -15,7 +15,11 @@
 // no protected folder is ever removed.
 // Then the whole script runs at once on a fresh machine and must remove
 // exactly the same, in the same order.
+// An analysis of the same lines on a third machine removes nothing; each
+// file it counts must be one the line may remove, and every file the run
+// removed must be among those it counted.
 #include "cleaner/script/script_interpreter.h"
+#include "cleaner/script/tallying_disposal.h"
 #include "cleaner/script/variables.h"
 #include "common/file_mask.h"
 #include "common/folded_names.h"
@@ -25,6 +29,7 @@
 #include "tests/support/recording_ui.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -209,11 +214,30 @@ bool SameRemovals(const std::vector<Removal>& one, const std::vector<Removal>& o
                       });
 }
 
+// A file that an analysis counted, as the removal a run would make of it;
+// its canonical path is empty when no such file is there.
+Removal AsRemoval(MemoryFiles& files, const std::string& path) {
+    Removal removal;
+    removal.requested = path;
+    removal.removed = files.EntryPath(path).value_or("");
+    const std::size_t lastSeparator = path.rfind('\\');
+    const std::string parent = path.substr(0, lastSeparator == 2 ? 3 : lastSeparator);
+    if (const auto resolved = files.ResolveDirectory(parent)) {
+        removal.linksCrossed = resolved->linksCrossed;
+    }
+    return removal;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryScriptHost host;
     BuildMachine(host);
+    MemoryScriptHost analysed;
+    BuildMachine(analysed);
+    zc::CleanupReport report;
+    zc::TallyingDisposal analysis(analysed.files, zc::CleanupMode::Analyse, report, nullptr);
+    analysis.BeginRule("R");
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
     for (const std::string& line : zc::SplitText(script, "\r\n")) {
@@ -224,6 +248,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (std::size_t i = before; i < removals.size(); ++i) {
             FUZZ_CHECK(licence.Allows(removals[i]));
         }
+
+        const LineLicence analysisLicence(analysed, zc::ExpandVariables(analysed, line, "R"));
+        const std::size_t counted = report.files.size();
+        zc::RunRuleScript(analysed, analysis, ui, "R", line);
+        for (std::size_t i = counted; i < report.files.size(); ++i) {
+            const Removal removal = AsRemoval(analysed.files, report.files[i].path);
+            FUZZ_CHECK(!removal.removed.empty() && analysisLicence.Allows(removal));
+        }
+    }
+    FUZZ_CHECK(analysed.files.Removals().empty());
+    std::set<std::string> countedFiles;
+    for (const zc::RemovedFile& file : report.files) {
+        countedFiles.insert(zc::FoldCase(analysed.files.EntryPath(file.path).value_or("")));
+    }
+    for (const Removal& removal : host.files.Removals()) {
+        FUZZ_CHECK(removal.kind != Removal::Kind::File || countedFiles.count(zc::FoldCase(removal.removed)) == 1);
     }
 
     MemoryScriptHost wholeRun;

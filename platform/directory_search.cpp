@@ -40,7 +40,8 @@ std::vector<DirectoryEntry> ListMatches(const std::string& pattern) {
     do {
         const WIN32_FIND_DATAW& data = search.Current();
         entries.push_back({ToGbk(data.cFileName), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+                           (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
     } while (search.Next());
     return entries;
 }

@@ -83,6 +83,15 @@ inline void MoveFocusAsTabDoes(HWND window, WPARAM wParam, LPARAM lParam) {
     SetFocus(next);
 }
 
+// Waits for the thread to end while answering the messages it sends to this
+// thread's windows, so that a worker reporting to a window can finish.
+inline void WaitAnsweringSentMessages(HANDLE thread) {
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 // Shows the main window and runs the message loop until it is destroyed;
 // returns the exit code (1 when there is no window).
 inline int RunMainWindow(HWND window, int showCommand) {

@@ -1,32 +1,143 @@
 #include "cleaner/script/cleanup_run.h"
 
 #include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/run_record.h"
 #include "cleaner/script/script_interpreter.h"
+#include "cleaner/script/size_text.h"
+#include "cleaner/script/tallying_disposal.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 
-namespace zc {
+#include <chrono>
+#include <cstdio>
+#include <vector>
 
-void RunCleanup(const CleanerCore& core, UserInterface& ui) {
-    ui.SetStatus("[系统状态]正在判断规则...");
-    CleanerScriptHost host(core);
+namespace zc {
+namespace {
+
+// Passes everything on and keeps the pane text of the run for its record.
+class PaneTranscript : public UserInterface {
+  public:
+    explicit PaneTranscript(UserInterface& ui) : ui_(ui) {}
+
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        ui_.ShowMessage(text, caption);
+    }
+    void ShowTimedMessage(const std::string& text, const std::string& caption) override {
+        ui_.ShowTimedMessage(text, caption);
+    }
+    void SetStatus(const std::string& text) override { ui_.SetStatus(text); }
+    void AppendCleanupLog(const std::string& text) override {
+        text_ += text;
+        ui_.AppendCleanupLog(text);
+    }
+    void CopyToClipboard(const std::string& text) override { ui_.CopyToClipboard(text); }
+    std::string ChooseOpenFile() override { return ui_.ChooseOpenFile(); }
+    void ShowLoadPasswordWindow() override { ui_.ShowLoadPasswordWindow(); }
+
+    const std::string& Text() const { return text_; }
+
+  private:
+    UserInterface& ui_;
+    std::string text_;
+};
+
+// A listed rule and, when it does not run, the pane line that says why.
+struct ListedRule {
+    std::string name;
+    std::string skipLine;
+};
+
+std::vector<ListedRule> ListRules(const CleanerCore& core) {
+    std::vector<ListedRule> rules;
     for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
         if (core.RuleType(name) != "Program") {
-            ui.AppendCleanupLog("[系统状态]执行应用程序清理，已自动忽略规则  " + name + "!\r\n");
+            rules.push_back({name, "[系统状态]执行应用程序清理，已自动忽略规则  " + name + "!\r\n"});
+        } else if (!core.IsRuleEnabled("Program", name)) {
+            rules.push_back({name, "[系统状态]已自动忽略关闭的规则  " + name + "!\r\n"});
+        } else {
+            rules.push_back({name, ""});
+        }
+    }
+    return rules;
+}
+
+std::string FilesAndSpace(std::uint64_t files, std::uint64_t bytes) {
+    return FormatCount(files) + " 个文件，" + FormatByteSize(bytes);
+}
+
+std::string RuleLine(CleanupMode mode, const RuleTally& rule) {
+    if (mode == CleanupMode::Analyse) {
+        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) + "\r\n";
+    }
+    return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
+           FormatByteSize(rule.bytes) + "\r\n";
+}
+
+std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
+    if (mode == CleanupMode::Analyse) {
+        return "[分析]合计：" + FormatCount(report.TotalFiles()) + " 个文件，可释放 " +
+               FormatByteSize(report.TotalBytes()) + "\r\n";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "%.1f", report.seconds);
+    return "[系统状态]本次清理共删除 " + FormatCount(report.TotalFiles()) + " 个文件，释放 " +
+           FormatByteSize(report.TotalBytes()) + "，用时 " + seconds + " 秒\r\n";
+}
+
+} // namespace
+
+CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool analysing = request.mode == CleanupMode::Analyse;
+    PaneTranscript pane(ui);
+    pane.SetStatus("[系统状态]正在判断规则...");
+    CleanerScriptHost host(core);
+    CleanupReport report;
+    TallyingDisposal disposal(host.Files(), request.mode, report, request.stop);
+
+    const std::vector<ListedRule> rules = ListRules(core);
+    int toRun = 0;
+    for (const ListedRule& rule : rules) {
+        toRun += rule.skipLine.empty() ? 1 : 0;
+    }
+    int ran = 0;
+    for (const ListedRule& rule : rules) {
+        if (disposal.Stopped()) {
+            break;
+        }
+        if (!rule.skipLine.empty()) {
+            if (!analysing) {
+                pane.AppendCleanupLog(rule.skipLine);
+            }
             continue;
         }
-        if (!core.IsRuleEnabled("Program", name)) {
-            ui.AppendCleanupLog("[系统状态]已自动忽略关闭的规则  " + name + "!\r\n");
-            continue;
+        pane.SetStatus(std::string(analysing ? "[系统状态]正在分析规则  " : "[系统状态]正在执行规则  ") +
+                       rule.name + "（" + std::to_string(++ran) + "/" + std::to_string(toRun) + "）...");
+        const std::string script = core.ReadRuleScript(rule.name);
+        if (!analysing) {
+            pane.CopyToClipboard(script);
+            pane.AppendCleanupLog("[系统状态]执行规则  " + rule.name + "...\r\n");
         }
-        const std::string script = core.ReadRuleScript(name);
-        ui.CopyToClipboard(script);
-        ui.AppendCleanupLog("[系统状态]执行规则  " + name + "...\r\n");
-        RunRuleScript(host, ui, name, script);
+        disposal.BeginRule(rule.name);
+        RunRuleScript(host, disposal, pane, rule.name, script);
+        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back()));
+    }
+    report.stopped = disposal.Stopped();
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (report.stopped) {
+        pane.AppendCleanupLog("[系统状态]已停止\r\n");
+    }
+    if (!report.rules.empty()) {
+        pane.AppendCleanupLog(TotalLine(request.mode, report));
     }
     DeleteOneFile(core.PathOf(paths::kVariableStore));
-    ui.SetStatus("[系统状态]待命Ing...");
+    if (!analysing) {
+        WriteRunRecord(core, pane.Text(), report);
+    }
+    pane.SetStatus("[系统状态]待命Ing...");
+    return report;
 }
 
 } // namespace zc

@@ -1,11 +1,24 @@
 #pragma once
 // The cleanup run behind the button "执行应用清理": runs the script of every
-// switched-on "Program" rule of the registration list, in order.
+// switched-on "Program" rule of the registration list, in order. The same
+// walk without deleting is the analysis behind "分析".
+#include "cleaner/script/cleanup_report.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 
+#include <atomic>
+
 namespace zc {
 
-void RunCleanup(const CleanerCore& core, UserInterface& ui);
+struct CleanupRequest {
+    CleanupMode mode = CleanupMode::Clean;
+    // Set from another thread to end the run before its next file or line.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// A run reports each rule's files and space after its lines and the totals
+// at the end, and keeps a record of it in Bin\Log. An analysis reports what
+// each rule would delete and the total instead, and deletes nothing.
+CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request = {});
 
 } // namespace zc

@@ -6,18 +6,21 @@
 namespace zc {
 namespace {
 
-int DeleteInTree(FileOperations& files, const std::string& directory, const std::string& pattern,
+// One listing per directory: the mask is matched here against each long
+// name, so the search need not match it (and its short-name matches are
+// never wanted).
+int DeleteInTree(FileOperations& files, FileDisposal& disposal, const std::string& directory,
                  const FileMask& mask, bool recurse, int count) {
-    for (const DirectoryEntry& entry : files.ListMatches(directory + pattern)) {
-        if (!entry.isDirectory && mask.Matches(entry.name) && files.DeleteOneFile(directory + entry.name)) {
-            ++count;
+    for (const DirectoryEntry& entry : files.ListMatches(directory + "*")) {
+        if (disposal.Stopped()) {
+            break;
         }
-    }
-    if (recurse) {
-        for (const DirectoryEntry& entry : files.ListMatches(directory + "*.*")) {
-            if (entry.isDirectory && !entry.isLink && entry.name[0] != '.') {
-                count = DeleteInTree(files, directory + entry.name + "\\", pattern, mask, true, count);
+        if (!entry.isDirectory) {
+            if (mask.Matches(entry.name) && disposal.RemoveFile(directory + entry.name, entry.size)) {
+                ++count;
             }
+        } else if (recurse && !entry.isLink && entry.name[0] != '.') {
+            count = DeleteInTree(files, disposal, directory + entry.name + "\\", mask, true, count);
         }
     }
     return count;
@@ -30,8 +33,8 @@ bool IsFileNameMask(const std::string& mask) {
            FindText(mask, "/") == std::string::npos;
 }
 
-int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, const std::string& mask,
-                        bool recurse, int count) {
+int DeleteMatchingFiles(FileOperations& files, FileDisposal& disposal, const AdmittedPath& directory,
+                        const std::string& mask, bool recurse, int count) {
     const std::string& path = directory.Text();
     // A cut-off last character would swallow the "\" joined to it, and a last
     // "\" byte may be the second byte of a character: either way the search
@@ -40,7 +43,13 @@ int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, co
         return count;
     }
     const bool endsInBackslash = path.back() == '\\' && !EndsInCutCharacter(path.substr(0, path.size() - 1));
-    return DeleteInTree(files, endsInBackslash ? path : path + "\\", mask, FileMask(mask), recurse, count);
+    return DeleteInTree(files, disposal, endsInBackslash ? path : path + "\\", FileMask(mask), recurse, count);
+}
+
+int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, const std::string& mask,
+                        bool recurse, int count) {
+    PlainDeletion deletion(files);
+    return DeleteMatchingFiles(files, deletion, directory, mask, recurse, count);
 }
 
 } // namespace zc

@@ -2,7 +2,7 @@
 // RML's worker: deletes the files of a directory whose names match a
 // wildcard mask, optionally in every subdirectory too.
 #include "cleaner/script/deletion_guard.h"
-#include "common/file_operations.h"
+#include "common/file_disposal.h"
 
 #include <string>
 
@@ -15,12 +15,16 @@ inline constexpr const char* kWrongMaskMessage = "扩展名有错,请返回检�
 // joined to.
 bool IsFileNameMask(const std::string& mask);
 
-// Deletes the files whose long names match the mask; the directory search
-// also finds names through their short 8.3 names ("*.doc" finds
-// "report.docx" as "REPORT~1.DOC"), and those stay. Subdirectories whose
-// names begin with "." and directory links are never entered; directories
+// Deletes the files whose long names match the mask; a file that the
+// directory search would find only through its short 8.3 name ("*.doc" and
+// "report.docx", which is "REPORT~1.DOC") stays. Subdirectories whose names
+// begin with "." and directory links are never entered; directories
 // themselves are never deleted. A mask that is no file-name mask deletes
-// nothing. Returns count plus the number of files deleted.
+// nothing. Each directory is listed once and its files are removed through
+// the disposal, which may end the walk early. Returns count plus the number
+// of files removed.
+int DeleteMatchingFiles(FileOperations& files, FileDisposal& disposal, const AdmittedPath& directory,
+                        const std::string& mask, bool recurse, int count = 0);
 int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, const std::string& mask,
                         bool recurse, int count = 0);
 

@@ -9,14 +9,15 @@
 #include "common/directory_tree_delete.h"
 
 #include <optional>
+#include <vector>
 
 namespace zc {
 namespace {
 
 class LineRunner {
   public:
-    LineRunner(ScriptHost& host, UserInterface& ui, const std::string& ruleName)
-        : host_(host), files_(host.Files()), ui_(ui), ruleName_(ruleName), guard_(host) {}
+    LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName)
+        : host_(host), files_(host.Files()), disposal_(disposal), ui_(ui), ruleName_(ruleName), guard_(host) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
         lineNumber_ = lineNumber;
@@ -54,7 +55,19 @@ class LineRunner {
         const std::optional<AdmittedPath> file = guard_.Admit(path, DeletionScope::OneFile);
         if (!file) {
             ReportRefusal(path);
-        } else if (!files_.DeleteOneFile(file->Text()) && files_.AnythingMatches(file->Text())) {
+            return;
+        }
+        // The listing gives the size for the record and tells a missing file
+        // (nothing to report) from one that cannot go: a directory, or a
+        // name with wildcards, which no file can have.
+        const std::vector<DirectoryEntry> found = files_.ListMatches(file->Text());
+        if (found.empty()) {
+            return;
+        }
+        const bool isOneFile = found.size() == 1 && !found.front().isDirectory &&
+                               file->Text().find_first_of("*?") == std::string::npos;
+        if (!(isOneFile && disposal_.RemoveFile(file->Text(), found.front().size)) &&
+            files_.AnythingMatches(file->Text())) {
             ReportFileError();
         }
     }
@@ -63,7 +76,8 @@ class LineRunner {
         const std::optional<AdmittedPath> tree = guard_.Admit(TreePath(path), DeletionScope::Tree);
         if (!tree) {
             ReportRefusal(path);
-        } else if (!DeleteDirectoryTree(files_, tree->Text()) && files_.AnythingMatches(tree->Text())) {
+        } else if (!DeleteDirectoryTree(files_, disposal_, tree->Text()) && !disposal_.Stopped() &&
+                   files_.AnythingMatches(tree->Text())) {
             ReportFileError();
         }
     }
@@ -104,7 +118,7 @@ class LineRunner {
             ReportRefusal(path);
             return;
         }
-        DeleteMatchingFiles(files_, *directory, mask, recurse);
+        DeleteMatchingFiles(files_, disposal_, *directory, mask, recurse);
     }
 
     void ReportRefusal(const std::string& path) {
@@ -119,6 +133,7 @@ class LineRunner {
 
     ScriptHost& host_;
     FileOperations& files_;
+    FileDisposal& disposal_;
     UserInterface& ui_;
     const std::string& ruleName_;
     DeletionGuard guard_;
@@ -127,13 +142,22 @@ class LineRunner {
 
 } // namespace
 
-void RunRuleScript(ScriptHost& host, UserInterface& ui, const std::string& ruleName,
+void RunRuleScript(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName,
                    const std::string& script) {
-    LineRunner runner(host, ui, ruleName);
+    LineRunner runner(host, disposal, ui, ruleName);
     int lineNumber = 0;
     for (const std::string& line : ScriptLines(script)) {
+        if (disposal.Stopped()) {
+            return;
+        }
         runner.Run(line, ++lineNumber);
     }
+}
+
+void RunRuleScript(ScriptHost& host, UserInterface& ui, const std::string& ruleName,
+                   const std::string& script) {
+    PlainDeletion deletion(host.Files());
+    RunRuleScript(host, deletion, ui, ruleName, script);
 }
 
 } // namespace zc

@@ -5,11 +5,18 @@
 #include "cleaner/script/script_host.h"
 #include "cleaner/script/script_line.h"
 #include "cleaner/util/user_interface.h"
+#include "common/file_disposal.h"
 
 #include <string>
 
 namespace zc {
 
+// Files, trees and masks named by the script go through the disposal, which
+// may delete them or only count them; once it is stopped no further line
+// runs and no line reports the files it had not reached.
+void RunRuleScript(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName,
+                   const std::string& script);
+// The same, deleting through the host's files.
 void RunRuleScript(ScriptHost& host, UserInterface& ui, const std::string& ruleName,
                    const std::string& script);
 

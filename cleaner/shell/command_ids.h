@@ -9,6 +9,7 @@ enum : int {
     kMenuExit = 1003,
     kMenuAuthor = 1004,
     kMenuAbout = 1005,
+    kMenuLogFolder = 1006,
 
     kTabs = 2001,
     kAnnouncement = 2002,
@@ -18,6 +19,9 @@ enum : int {
     kRunCleanup = 2006,
     kClearLog = 2007,
     kStatusBar = 2008,
+    kAnalyse = 2009,
+    kStopCleanup = 2010,
+    kShowDetails = 2011,
 };
 
 } // namespace zc::ids

@@ -5,6 +5,8 @@
 #include "cleaner/script/cleanup_run.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
+#include "cleaner/shell/details_window.h"
+#include "cleaner/shell/window_thread_interface.h"
 #include "cleaner/shell/initialisation.h"
 #include "cleaner/shell/status_texts.h"
 #include "cleaner/net/notice_fetch.h"
@@ -18,14 +20,17 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <cstring>
+#include <functional>
 
 namespace zc {
 namespace {
 
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
+constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 
 HMENU CreateMainMenu() {
@@ -34,6 +39,7 @@ HMENU CreateMainMenu() {
     HMENU general = CreatePopupMenu();
     AppendMenuW(general, MF_STRING, ids::kMenuImport, ToWide("加入规则").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuDelete, ToWide("删除规则").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuLogFolder, ToWide("打开日志文件夹").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -84,15 +90,6 @@ DWORD WINAPI NoticeWorker(LPVOID argument) {
     return 0;
 }
 
-// Waits for the thread to end while answering the messages it sends to this
-// thread's windows, so that a worker reporting to the window can finish.
-void WaitForWorker(HANDLE thread) {
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
 } // namespace
 
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
@@ -128,6 +125,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
+    case kCallOnWindowThread:
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 0;
+    case kCleanupFinished:
+        OnCleanupFinished();
+        return 0;
+    case WM_CLOSE:
+        OnClose();
+        return 0;
     case WM_DESTROY:
         OnDestroy();
         PostQuitMessage(0);
@@ -172,6 +178,12 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"BUTTON", "", BS_GROUPBOX, 3, 27, 152, 272, -1),
         CreateChild(window_, L"BUTTON", "执行应用清理", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 13, 136, 32,
                     ids::kRunCleanup),
+        CreateChild(window_, L"BUTTON", "分析", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 53, 136, 32,
+                    ids::kAnalyse),
+        CreateChild(window_, L"BUTTON", "停止", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 93, 136, 32,
+                    ids::kStopCleanup),
+        CreateChild(window_, L"BUTTON", "查看详情", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 133, 136, 32,
+                    ids::kShowDetails),
         CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
                     ids::kClearLog),
         CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
@@ -185,6 +197,7 @@ void MainWindow::CreateControls() {
 
     statusBar_ = CreateChild(window_, STATUSCLASSNAMEW, "", WS_VISIBLE, 0, 298, 548, 20, ids::kStatusBar);
     ApplyChineseFont(window_);
+    EnableCleanupButtons();
     ShowPage(0);
 }
 
@@ -207,7 +220,10 @@ void MainWindow::OnCommand(int id) {
         ImportPackage(core_, *this);
         break;
     case ids::kMenuExit:
-        DestroyWindow(window_);
+        OnClose();
+        break;
+    case ids::kMenuLogFolder:
+        OpenLogFolder();
         break;
     case ids::kMenuAuthor:
         ShowMessage(kAuthorCredit, "Tips");
@@ -219,7 +235,23 @@ void MainWindow::OnCommand(int id) {
         SetWindowTextW(cleanupLog_, L"");
         break;
     case ids::kRunCleanup:
-        RunCleanup(core_, *this);
+        if (cleanup_.Running()) {
+            ++queuedRuns_;
+        } else {
+            StartCleanup(CleanupMode::Clean);
+        }
+        break;
+    case ids::kAnalyse:
+        StartCleanup(CleanupMode::Analyse);
+        break;
+    case ids::kStopCleanup:
+        queuedRuns_ = 0;
+        cleanup_.RequestStop();
+        break;
+    case ids::kShowDetails:
+        if (lastAnalysis_ != nullptr) {
+            ShowDetailsWindow(window_, lastAnalysis_);
+        }
         break;
     default:
         break;
@@ -240,11 +272,66 @@ void MainWindow::OnNotify(const NMHDR* header) {
     }
 }
 
+void MainWindow::StartCleanup(CleanupMode mode) {
+    cleanup_.Start(mode);
+    EnableCleanupButtons();
+}
+
+void MainWindow::OnCleanupFinished() {
+    const CleanupMode mode = cleanup_.Mode();
+    CleanupReport report = cleanup_.Finish();
+    if (mode == CleanupMode::Analyse) {
+        lastAnalysis_ = std::make_shared<const CleanupReport>(std::move(report));
+    }
+    if (closeAfterRun_) {
+        DestroyWindow(window_);
+        return;
+    }
+    if (queuedRuns_ > 0) {
+        --queuedRuns_;
+        cleanup_.Start(CleanupMode::Clean);
+    }
+    EnableCleanupButtons();
+}
+
+void MainWindow::EnableCleanupButtons() {
+    const bool running = cleanup_.Running();
+    EnableWindow(GetDlgItem(window_, ids::kAnalyse), !running);
+    EnableWindow(GetDlgItem(window_, ids::kStopCleanup), running);
+    EnableWindow(GetDlgItem(window_, ids::kShowDetails), !running && lastAnalysis_ != nullptr);
+}
+
+// Closing during a run asks first; the window goes once the run has stopped.
+void MainWindow::OnClose() {
+    if (cleanup_.Working()) {
+        if (closeAfterRun_ ||
+            ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            return;
+        }
+        if (cleanup_.Working()) { // it may have ended while the question was open
+            closeAfterRun_ = true;
+            queuedRuns_ = 0;
+            cleanup_.RequestStop();
+            return;
+        }
+    }
+    DestroyWindow(window_);
+}
+
+void MainWindow::OpenLogFolder() {
+    const std::string folder = core_.PathOf(paths::kLogDir);
+    CreateOneDirectory(folder);
+    ShellExecuteW(window_, L"open", ToWide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 void MainWindow::OnDestroy() {
+    // A run still going when the window goes (the system ends the session)
+    // is stopped at its next file or line.
+    cleanup_.StopAndWait();
     // The start-up work uses the core object and this window, which go away
     // after this; it takes a moment, so it is finished rather than cut off.
     if (initialisation_ != nullptr) {
-        WaitForWorker(initialisation_);
+        WaitAnsweringSentMessages(initialisation_);
         CloseHandle(initialisation_);
         initialisation_ = nullptr;
     }
@@ -265,7 +352,7 @@ void MainWindow::ShowMessage(const std::string& text, const std::string& caption
 }
 
 void MainWindow::ShowTimedMessage(const std::string& text, const std::string& caption) {
-    TimedMessageBox(text, 0, caption);
+    TimedMessageBox(text, 0, caption, window_);
 }
 
 void MainWindow::SetStatus(const std::string& text) {

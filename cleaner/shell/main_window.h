@@ -1,5 +1,6 @@
 #pragma once
 // The cleaner's main window: three tab pages, the menu bar and the status pane.
+#include "cleaner/shell/cleanup_worker.h"
 #include "cleaner/shell/rule_list_view.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
@@ -8,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +33,7 @@ class MainWindow : public UserInterface {
 
   private:
     MainWindow(HWND window, const CleanerCore& core, std::string noticeServer)
-        : window_(window), core_(core), noticeServer_(std::move(noticeServer)) {}
+        : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     template <typename Object, typename Make>
@@ -41,8 +43,13 @@ class MainWindow : public UserInterface {
     void OnCreated();
     void OnCommand(int id);
     void OnNotify(const NMHDR* header);
+    void OnClose();
     void OnDestroy();
     void ShowPage(int page);
+    void StartCleanup(CleanupMode mode);
+    void OnCleanupFinished();
+    void EnableCleanupButtons();
+    void OpenLogFolder();
 
     HWND window_;
     const CleanerCore& core_;
@@ -53,6 +60,10 @@ class MainWindow : public UserInterface {
     HWND cleanupLog_ = nullptr;
     RuleListView ruleList_;
     std::vector<HWND> pages_[3];
+    CleanupWorker cleanup_;
+    int queuedRuns_ = 0;        // clicks on "执行应用清理" during a run
+    bool closeAfterRun_ = false; // the window closes when the run has stopped
+    std::shared_ptr<const CleanupReport> lastAnalysis_;
 };
 
 } // namespace zc

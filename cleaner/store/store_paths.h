@@ -7,6 +7,7 @@ inline constexpr const char* kConfigList = "\\Bin\\Config\\Config.zcd";
 inline constexpr const char* kProgramList = "\\Bin\\Config\\ConfigProgram.zcd";
 inline constexpr const char* kSum = "\\Bin\\Config\\Sum.zcd";
 inline constexpr const char* kRules = "\\Bin\\Config\\Rules.zcd";
+inline constexpr const char* kLogDir = "\\Bin\\Log";
 inline constexpr const char* kListPositions = "\\Bin\\Config\\temp.zcd";
 inline constexpr const char* kSecurity = "\\Bin\\Config\\Security.zcd";
 inline constexpr const char* kRulesDir = "\\Rules\\";

@@ -7,6 +7,8 @@
 #include "tests/e2e/screenshots.h"
 #include "tests/e2e/step.h"
 
+#include <algorithm>
+
 namespace zc::e2e {
 
 CleanerSession::CleanerSession(const std::string& folder, const std::string& program) {
@@ -66,13 +68,29 @@ void CleanerSession::SwitchOnRule(const std::string& caption) const {
     Screenshot(window_, "rule-list");
 }
 
-void CleanerSession::RunCleanupExpecting(const std::string& paneText) const {
+std::string CleanerSession::RunCleanupExpecting(const std::string& paneText) const {
     OpenPage(Page::Cleanup);
     PressButton(Control(ids::kRunCleanup));
-    Require(testing::WaitUntil([&] { return PaneText() == paneText; }, kPatienceMs),
-            "the cleanup pane holds\n" + PaneText() + "\ninstead of\n" + paneText);
+    Require(testing::WaitUntil([&] { return PaneText().find(kRunTotal) != std::string::npos; }, kPatienceMs),
+            "the run did not end; the cleanup pane holds\n" + PaneText());
     WaitForStatus(kIdleStatus);
+    const std::string pane = PaneText();
+    Require(WithoutTallyLines(pane) == paneText, "the cleanup pane holds\n" + pane + "\ninstead of\n" + paneText);
     Screenshot(window_, "cleanup-pane");
+    return pane;
+}
+
+std::string WithoutTallyLines(const std::string& pane) {
+    std::string kept;
+    for (std::size_t start = 0; start < pane.size();) {
+        const std::size_t end = std::min(pane.find("\r\n", start), pane.size() - 2) + 2;
+        const std::string line = pane.substr(start, end - start);
+        if (line.rfind(kRunTotal, 0) != 0 && !IsRuleTallyLine(line)) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
 }
 
 std::string CleanerSession::PaneText() const {

@@ -73,9 +73,11 @@ TEST(CleanupButtonTest, CleansARegisteredRuleEndToEnd) {
         "\r\n"
         "[ERROR]执行规则  Victim时，针对文件的处理发生了异常回调，此位于脚本行：6\r\n"
         "[INFO][Victim][]\r\n"
-        "[ERROR]执行规则  Victim时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：9\r\n";
-    EXPECT_TRUE(testing::WaitUntil([&] { return testing::TextOf(pane) == expected; }))
-        << testing::TextOf(pane);
+        "[ERROR]执行规则  Victim时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：9\r\n"
+        "[系统状态]规则  Victim 已删除 4 个文件，释放 16 字节\r\n"
+        "[系统状态]本次清理共删除 4 个文件，释放 16 字节，用时 ";
+    EXPECT_TRUE(testing::WaitUntil([&] { return testing::TextOf(pane).find(" 秒\r\n") != std::string::npos; }));
+    EXPECT_EQ(testing::TextOf(pane).substr(0, expected.size()), expected);
     EXPECT_TRUE(testing::WaitUntil([&] { return testing::TextOf(status) == "[系统状态]待命Ing..."; }));
     EXPECT_EQ(testing::Existing(folder.Path(), {"victim\\a.log", "victim\\b.txt", "victim\\sub\\c.log",
                                                 "junk", "gone.tmp", "dir"}),

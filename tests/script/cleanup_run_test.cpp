@@ -1,16 +1,38 @@
 // The cleanup run over the registration list, seen through a recording window.
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/cleanup_run.h"
-#include "tests/support/recording_ui.h"
+#include "cleaner/script/run_record.h"
+#include "platform/directory_search.h"
 #include "tests/script/rule_installer.h"
+#include "tests/support/folder_snapshot.h"
+#include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 namespace zc {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+constexpr const char* kTotalStart = "[系统状态]本次清理共删除 ";
+
+// The pane text before the total line, which ends in the time the run took.
+std::string BeforeTotal(const std::string& pane) {
+    return pane.substr(0, pane.find(kTotalStart));
+}
+
+std::string TotalLine(const std::string& pane) {
+    const std::size_t at = pane.find(kTotalStart);
+    return at == std::string::npos ? "" : pane.substr(at);
+}
+
+std::string RuleLine(const std::string& name, const std::string& files, const std::string& size) {
+    return "[系统状态]规则  " + name + " 已删除 " + files + " 个文件，释放 " + size + "\r\n";
+}
 
 class CleanupRunTest : public ::testing::Test {
   protected:
@@ -34,17 +56,20 @@ TEST_F(CleanupRunTest, RunsSwitchedOnProgramRulesInOrderAndSkipsTheOthers) {
 
     RunCleanup(core_, ui_);
 
-    EXPECT_EQ(ui_.cleanupLog,
+    EXPECT_EQ(BeforeTotal(ui_.cleanupLog),
               "[系统状态]执行规则  A...\r\n"
-              "[INFO][A]from A\r\n"
-              "[系统状态]执行应用程序清理，已自动忽略规则  B!\r\n"
-              "[系统状态]已自动忽略关闭的规则  C!\r\n"
-              "[系统状态]执行规则  D...\r\n"
-              "[INFO][D]from D\r\n"
-              "[ERROR]执行规则  D时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：2\r\n"
-              "[系统状态]执行应用程序清理，已自动忽略规则  E!\r\n");
+              "[INFO][A]from A\r\n" +
+                  RuleLine("A", "1", "1 字节") +
+                  "[系统状态]执行应用程序清理，已自动忽略规则  B!\r\n"
+                  "[系统状态]已自动忽略关闭的规则  C!\r\n"
+                  "[系统状态]执行规则  D...\r\n"
+                  "[INFO][D]from D\r\n"
+                  "[ERROR]执行规则  D时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：2\r\n" +
+                  RuleLine("D", "0", "0 字节") + "[系统状态]执行应用程序清理，已自动忽略规则  E!\r\n");
+    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 1 个文件，释放 1 字节，用时 ", 0), 0u);
     EXPECT_FALSE(FileExists(folder_ / "a.tmp"));
-    EXPECT_EQ(ui_.statuses, (Texts{"[系统状态]正在判断规则...", "[系统状态]待命Ing..."}));
+    EXPECT_EQ(ui_.statuses, (Texts{"[系统状态]正在判断规则...", "[系统状态]正在执行规则  A（1/2）...",
+                                   "[系统状态]正在执行规则  D（2/2）...", "[系统状态]待命Ing..."}));
     EXPECT_EQ(ui_.clipboard, (Texts{core_.ReadRuleScript("A"), "ECHO from D\r\nFOO"}));
 }
 
@@ -53,8 +78,10 @@ TEST_F(CleanupRunTest, VariablesLiveForOneRunAndBelongToTheirRule) {
     testing::InstallRule(core_, "A", "ECHO [%%old%%]\r\nGETREG v NOWHERE x");
     testing::InstallRule(core_, "B", "ECHO [%%old%%]");
     RunCleanup(core_, ui_);
-    EXPECT_EQ(ui_.cleanupLog, "[系统状态]执行规则  A...\r\n[INFO][A][left over]\r\n"
-                              "[系统状态]执行规则  B...\r\n[INFO][B][]\r\n");
+    EXPECT_EQ(BeforeTotal(ui_.cleanupLog), "[系统状态]执行规则  A...\r\n[INFO][A][left over]\r\n" +
+                                               RuleLine("A", "0", "0 字节") +
+                                               "[系统状态]执行规则  B...\r\n[INFO][B][]\r\n" +
+                                               RuleLine("B", "0", "0 字节"));
     EXPECT_FALSE(FileExists(core_.PathOf(paths::kVariableStore)));
 }
 
@@ -73,8 +100,128 @@ TEST_F(CleanupRunTest, ARuleWithoutAScriptWritesItsHeaderOnly) {
     testing::InstallRule(core_, "A", "ECHO x");
     DeleteOneFile(core_.PathOf("\\Rules\\Program\\A\\Main.zcc"));
     RunCleanup(core_, ui_);
-    EXPECT_EQ(ui_.cleanupLog, "[系统状态]执行规则  A...\r\n");
+    EXPECT_EQ(BeforeTotal(ui_.cleanupLog), "[系统状态]执行规则  A...\r\n" + RuleLine("A", "0", "0 字节"));
     EXPECT_EQ(ui_.clipboard, Texts{""});
+}
+
+// A sandbox of files with known sizes and a rule that names some of them.
+class AnalysisAndRunTest : public CleanupRunTest {
+  protected:
+    void SetUp() override {
+        CleanupRunTest::SetUp();
+        CreateOneDirectory(folder_ / "box");
+        CreateOneDirectory(folder_ / "box\\tree");
+        CreateOneDirectory(folder_ / "box\\logs");
+        WriteFileBytes(folder_ / "box\\one.tmp", std::string(1000, 'a'));
+        WriteFileBytes(folder_ / "box\\keep.txt", "keep");
+        WriteFileBytes(folder_ / "box\\tree\\t.bin", std::string(2048, 'b'));
+        WriteFileBytes(folder_ / "box\\logs\\a.log", std::string(100, 'c'));
+        WriteFileBytes(folder_ / "box\\logs\\b.log", std::string(200, 'd'));
+        testing::InstallRule(core_, "A",
+                             "ECHO looking\r\nRMF " + (folder_ / "box\\one.tmp") + "\r\nRMR " +
+                                 (folder_ / "box\\tree") + "\r\nRML " + (folder_ / "box") + " *.log True\r\nRMR C:\\");
+        testing::InstallRule(core_, "B", "RMF " + (folder_ / "box\\keep.txt"), "Program", "False");
+    }
+
+    // Every path of the report with its size and its rule's name, sorted:
+    // the order within a folder is the file system's.
+    static Texts Listed(const CleanupReport& report) {
+        Texts listed;
+        for (const RemovedFile& file : report.files) {
+            listed.push_back(report.rules[file.rule].name + " " + file.path + " " + std::to_string(file.size));
+        }
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+};
+
+TEST_F(AnalysisAndRunTest, AnAnalysisShowsWhatTheRunThenDeletes) {
+    const auto before = testing::TreeOf(folder_ / "box");
+    const CleanupReport analysis = RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr});
+
+    EXPECT_EQ(testing::TreeOf(folder_ / "box"), before);
+    const Texts expected = {"A " + (folder_ / "box\\logs\\a.log") + " 100", "A " + (folder_ / "box\\logs\\b.log") + " 200",
+                            "A " + (folder_ / "box\\one.tmp") + " 1000", "A " + (folder_ / "box\\tree\\t.bin") + " 2048"};
+    EXPECT_EQ(Listed(analysis), expected);
+    EXPECT_EQ(ui_.cleanupLog, "[INFO][A]looking\r\n"
+                              "[ERROR]执行规则  A时，路径不完整或受保护，已拒绝删除：C:\\，此位于脚本行：5\r\n"
+                              "[分析]规则  A：4 个文件，3.3 KB\r\n"
+                              "[分析]合计：4 个文件，可释放 3.3 KB\r\n");
+    EXPECT_EQ(ui_.statuses, (Texts{"[系统状态]正在判断规则...", "[系统状态]正在分析规则  A（1/1）...",
+                                   "[系统状态]待命Ing..."}));
+    EXPECT_TRUE(ui_.clipboard.empty());
+    EXPECT_FALSE(IsDirectory(core_.PathOf(paths::kLogDir))); // an analysis keeps no record
+
+    const CleanupReport run = RunCleanup(core_, ui_);
+    EXPECT_EQ(Listed(run), expected);
+    EXPECT_EQ(testing::NamesIn(folder_ / "box"), (Texts{"keep.txt", "logs"}));
+    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 4 个文件，释放 3.3 KB，用时 ", 0), 0u);
+}
+
+TEST_F(AnalysisAndRunTest, EachRunLeavesARecordOfItsPaneAndFiles) {
+    RunCleanup(core_, ui_);
+    const Texts records = testing::NamesIn(core_.PathOf(paths::kLogDir));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].size(), std::string("yyyyMMdd-HHmmss.log").size());
+    const std::string record = ReadFileBytes(core_.PathOf(paths::kLogDir) + "\\" + records[0]);
+    EXPECT_EQ(record.rfind(ui_.cleanupLog, 0), 0u) << record;
+    for (const char* file : {"box\\one.tmp\t1000\r\n", "box\\tree\\t.bin\t2048\r\n", "box\\logs\\b.log\t200\r\n"}) {
+        EXPECT_NE(record.find(folder_ / file), std::string::npos) << file;
+    }
+    EXPECT_EQ(record.find("keep.txt"), std::string::npos);
+}
+
+TEST_F(AnalysisAndRunTest, TheNewest30RecordsAreKept) {
+    CreateOneDirectory(core_.PathOf(paths::kLogDir));
+    for (int i = 10; i < 41; ++i) {
+        WriteFileBytes(core_.PathOf(paths::kLogDir) + "\\20200101-0000" + std::to_string(i) + ".log", "old");
+    }
+    WriteFileBytes(core_.PathOf(paths::kLogDir) + "\\notes.txt", "not a record");
+    RunCleanup(core_, ui_);
+    const Texts left = testing::NamesIn(core_.PathOf(paths::kLogDir));
+    ASSERT_EQ(left.size(), 31u); // 30 records and the other file
+    EXPECT_EQ(left.front(), "20200101-000012.log");
+    EXPECT_EQ(left.back(), "notes.txt");
+}
+
+// Stops the run when the pane shows a given line, as a click on "停止" would.
+class StoppingInterface : public testing::RecordingUserInterface {
+  public:
+    StoppingInterface(std::atomic<bool>& stop, std::string line) : stop_(stop), line_(std::move(line)) {}
+    void AppendCleanupLog(const std::string& text) override {
+        RecordingUserInterface::AppendCleanupLog(text);
+        if (text == line_) {
+            stop_ = true;
+        }
+    }
+
+  private:
+    std::atomic<bool>& stop_;
+    std::string line_;
+};
+
+TEST_F(CleanupRunTest, AStoppedRunEndsBeforeItsNextLineAndRuleAndForgetsItsVariables) {
+    WriteFileBytes(folder_ / "1.tmp", "1");
+    WriteFileBytes(folder_ / "2.tmp", "2");
+    WriteFileBytes(folder_ / "3.tmp", "3");
+    testing::InstallRule(core_, "A",
+                         "RMF " + (folder_ / "1.tmp") + "\r\nECHO stop\r\nRMF " +
+                             (folder_ / "2.tmp"));
+    testing::InstallRule(core_, "B", "RMF " + (folder_ / "3.tmp"));
+    host_.StoreVariable("A", "v", "x");
+    std::atomic<bool> stop{false};
+    StoppingInterface ui(stop, "[INFO][A]stop\r\n");
+
+    const CleanupReport report = RunCleanup(core_, ui, {CleanupMode::Clean, &stop});
+
+    EXPECT_TRUE(report.stopped);
+    EXPECT_FALSE(FileExists(folder_ / "1.tmp"));
+    EXPECT_TRUE(FileExists(folder_ / "2.tmp"));
+    EXPECT_TRUE(FileExists(folder_ / "3.tmp"));
+    EXPECT_EQ(BeforeTotal(ui.cleanupLog), "[系统状态]执行规则  A...\r\n[INFO][A]stop\r\n" +
+                                              RuleLine("A", "1", "1 字节") + "[系统状态]已停止\r\n");
+    EXPECT_FALSE(FileExists(core_.PathOf(paths::kVariableStore)));
+    EXPECT_EQ(ui.statuses.back(), "[系统状态]待命Ing...");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The deletion guard against the in-memory machine: hostile targets delete
 // nothing and are reported; well-formed ones delete exactly what they name.
 #include "cleaner/script/script_interpreter.h"
+#include "cleaner/script/tallying_disposal.h"
 #include "common/folded_names.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/script_lines/hostile_targets.h"
@@ -59,6 +60,36 @@ TEST(DeletionGuard, HostileTargetsDeleteNothingAndWellFormedOnesOnlyWhatTheyName
         const std::string refused = testing::OnDrive(target.refusedPath, "S:");
         EXPECT_EQ(RunScript(host, line), refused.empty() ? "" : testing::RefusalLine(refused));
         EXPECT_EQ(GoneFiles(host), target.gone);
+    }
+}
+
+// The analysis of each line refuses what the run refuses and counts exactly
+// the files that the run deletes, while nothing is removed.
+TEST(DeletionGuard, AnalysisCountsWhatTheRunDeletesAndRemovesNothing) {
+    for (const testing::HostileTarget& target : testing::HostileTargets()) {
+        const std::string line = testing::OnDrive(target.line, "S:");
+        SCOPED_TRACE(line);
+        MemoryScriptHost host;
+        BuildSandbox(host);
+        CleanupReport report;
+        TallyingDisposal analysis(host.files, CleanupMode::Analyse, report, nullptr);
+        analysis.BeginRule("R");
+        testing::RecordingUserInterface ui;
+        RunRuleScript(host, analysis, ui, "R", line);
+
+        const std::string refused = testing::OnDrive(target.refusedPath, "S:");
+        EXPECT_EQ(ui.cleanupLog, refused.empty() ? "" : testing::RefusalLine(refused));
+        EXPECT_TRUE(host.files.Removals().empty());
+        Names counted;
+        for (const RemovedFile& file : report.files) {
+            const std::string canonical = host.files.EntryPath(file.path).value_or("missing " + file.path);
+            counted.push_back(canonical.substr(3)); // without "S:\"
+        }
+        Names gone = target.gone;
+        std::sort(counted.begin(), counted.end());
+        std::sort(gone.begin(), gone.end());
+        EXPECT_EQ(counted, gone);
+        EXPECT_EQ(report.rules.at(0).files, gone.size());
     }
 }
 

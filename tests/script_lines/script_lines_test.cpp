@@ -169,7 +169,7 @@ TEST(ScriptLines, ALinkIsRemovedItselfAndNeverEntered) {
         // The dot-named folder stays, so the data folder stays too.
         {"RMR C:\\data", {"C:\\data\\a.log", "C:\\data\\sub\\b.log", "C:\\data\\sub\\link", "C:\\data\\sub"}},
         {"RML C:\\data *.* True", {"C:\\data\\a.log", "C:\\data\\sub\\b.log"}},
-        {"RML C:\\data\\sub\\link *.log True", {"C:\\outside\\keep.log", "C:\\outside\\inner\\deep.log"}},
+        {"RML C:\\data\\sub\\link *.log True", {"C:\\outside\\inner\\deep.log", "C:\\outside\\keep.log"}},
     };
     for (const auto& c : cases) {
         testing::MemoryScriptHost host;

@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, FirstStartCreatesTheLayoutAndEndsIdle) {
 TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     HMENU bar = GetMenu(window_);
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
-    EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)), (std::vector<std::string>{"加入规则", "删除规则", "退出"}));
+    EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
+              (std::vector<std::string>{"加入规则", "删除规则", "打开日志文件夹", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
@@ -102,7 +103,8 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         {ids::kTabs, 0, 0, 552, 304, ""},           {ids::kAnnouncement, 11, 40, 240, 96, ""},
         {ids::kUpdateNote, 11, 155, 240, 96, ""},   {ids::kRuleList, 8, 24, 528, 272, ""},
         {ids::kCleanupLog, 160, 24, 384, 272, ""},  {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
-        {ids::kClearLog, 10, 260, 136, 32, "清屏"},
+        {ids::kAnalyse, 8, 80, 136, 32, "分析"},     {ids::kStopCleanup, 8, 120, 136, 32, "停止"},
+        {ids::kShowDetails, 8, 160, 136, 32, "查看详情"}, {ids::kClearLog, 10, 260, 136, 32, "清屏"},
     };
     for (const auto& c : controls) {
         const RECT rect = ClientRectOf(c.id);
@@ -221,7 +223,8 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     const std::pair<int, const char*> names[] = {
         {ids::kTabs, "页签"},           {ids::kAnnouncement, "公告"},       {ids::kUpdateNote, "更新"},
         {ids::kRuleList, "规则列表"},   {ids::kRunCleanup, "执行应用清理"}, {ids::kClearLog, "清屏"},
-        {ids::kCleanupLog, "清理通知"},
+        {ids::kCleanupLog, "清理通知"}, {ids::kAnalyse, "分析"},
+        {ids::kStopCleanup, "停止"},     {ids::kShowDetails, "查看详情"},
     };
     const auto nameOf = [&](HWND control) -> std::string {
         for (const auto& [id, name] : names) {
@@ -243,8 +246,9 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(walk(0, 3, false), (Names{"公告", "更新", "页签"}));
     EXPECT_EQ(walk(1, 2, false), (Names{"规则列表", "页签"}));
-    EXPECT_EQ(walk(2, 4, false), (Names{"执行应用清理", "清屏", "清理通知", "页签"}));
-    EXPECT_EQ(walk(2, 4, true), (Names{"清理通知", "清屏", "执行应用清理", "页签"}));
+    // "停止" and "查看详情" are disabled until a run or an analysis.
+    EXPECT_EQ(walk(2, 5, false), (Names{"执行应用清理", "分析", "清屏", "清理通知", "页签"}));
+    EXPECT_EQ(walk(2, 5, true), (Names{"清理通知", "清屏", "分析", "执行应用清理", "页签"}));
 
     // Enter and Esc run nothing and close nothing, in the pane and on the buttons.
     HWND log = GetDlgItem(window_, ids::kCleanupLog);

@@ -1,0 +1,42 @@
+#pragma once
+// The generated tree of small files that the benchmarks clean: folders of
+// ten subfolders each, so a walk has depth as well as width.
+#include "platform/file_system.h"
+#include "platform/gbk.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace bench {
+
+// A fresh path in the temporary folder, named after the benchmark and this process.
+inline std::string TempTreePath(const std::string& name) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return zc::ToGbk(temp) + "zc-" + name + "-" + std::to_string(GetCurrentProcessId());
+}
+
+inline void BuildTree(const std::string& root, int folders, int filesPerFolder) {
+    zc::CreateOneDirectory(root);
+    for (int f = 0; f < folders; ++f) {
+        const std::string group = root + "\\g" + std::to_string(f / 10);
+        zc::CreateOneDirectory(group);
+        const std::string folder = group + "\\f" + std::to_string(f);
+        zc::CreateOneDirectory(folder);
+        for (int i = 0; i < filesPerFolder; ++i) {
+            zc::WriteFileBytes(folder + "\\file" + std::to_string(i) + ".tmp", "small file");
+        }
+    }
+}
+
+// Removes the folders of a tree whose files are gone.
+inline void RemoveFolders(const std::string& root, int folders) {
+    for (int f = 0; f < folders; ++f) {
+        zc::RemoveEmptyDirectory(root + "\\g" + std::to_string(f / 10) + "\\f" + std::to_string(f));
+        zc::RemoveEmptyDirectory(root + "\\g" + std::to_string(f / 10));
+    }
+    zc::RemoveEmptyDirectory(root);
+}
+
+} // namespace bench

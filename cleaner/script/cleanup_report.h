@@ -1,0 +1,36 @@
+#pragma once
+// What a cleanup run deleted, or what an analysis found it would delete.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+enum class CleanupMode {
+    Clean,   // delete what the scripts name
+    Analyse, // only count it: nothing is deleted
+};
+
+struct RuleTally {
+    std::string name;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+struct RemovedFile {
+    std::size_t rule; // index into CleanupReport::rules
+    std::string path;
+    std::uint64_t size;
+};
+
+struct CleanupReport {
+    std::vector<RuleTally> rules; // every rule whose script ran, in order
+    std::vector<RemovedFile> files;
+    bool stopped = false;
+    double seconds = 0;
+
+    std::uint64_t TotalFiles() const { return files.size(); }
+    std::uint64_t TotalBytes() const;
+};
+
+} // namespace zc

@@ -1,0 +1,14 @@
+#pragma once
+// Counts and sizes as the cleanup pane shows them.
+#include <cstdint>
+#include <string>
+
+namespace zc {
+
+// "1,234,567"
+std::string FormatCount(std::uint64_t count);
+// As Explorer shows sizes, 1024-based with one decimal: "512 字节",
+// "1.0 KB", "56.7 MB", "2.3 GB", "1.1 TB".
+std::string FormatByteSize(std::uint64_t bytes);
+
+} // namespace zc

@@ -1,0 +1,40 @@
+#pragma once
+// The disposal of a cleanup run or an analysis: each file it removes (or in
+// an analysis, would remove) is added to the report under the current rule.
+#include "cleaner/script/cleanup_report.h"
+#include "common/file_disposal.h"
+
+#include <atomic>
+#include <string>
+#include <unordered_set>
+
+namespace zc {
+
+class TallyingDisposal : public FileDisposal {
+  public:
+    // stop: set from another thread to end the walk before its next entry.
+    TallyingDisposal(FileOperations& files, CleanupMode mode, CleanupReport& report,
+                     const std::atomic<bool>* stop)
+        : files_(files), mode_(mode), report_(report), stop_(stop) {}
+
+    // Files removed from now on count for this rule; called before the first.
+    void BeginRule(const std::string& name);
+
+    // An analysis counts a file once, however many lines name it: the run
+    // would find it gone at the second.
+    bool RemoveFile(const std::string& path, std::uint64_t size) override;
+    // An analysis removes nothing and answers whether the run could: a
+    // directory (or a link) is there.
+    bool RemoveEmptyDirectory(const std::string& path) override;
+    bool RemoveLink(const std::string& path) override;
+    bool Stopped() const override;
+
+  private:
+    FileOperations& files_;
+    const CleanupMode mode_;
+    CleanupReport& report_;
+    const std::atomic<bool>* stop_;
+    std::unordered_set<std::string> counted_; // folded paths, in an analysis
+};
+
+} // namespace zc

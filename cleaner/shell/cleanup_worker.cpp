@@ -1,0 +1,52 @@
+#include "cleaner/shell/cleanup_worker.h"
+
+#include "cleaner/shell/window_thread_interface.h"
+#include "platform/window_object.h"
+
+#include <utility>
+
+namespace zc {
+
+CleanupWorker::~CleanupWorker() {
+    StopAndWait();
+}
+
+void CleanupWorker::Start(CleanupMode mode) {
+    if (Running()) {
+        return;
+    }
+    mode_ = mode;
+    stop_ = false;
+    ended_ = false;
+    report_ = {};
+    thread_ = CreateThread(nullptr, 0, Work, this, 0, nullptr);
+}
+
+DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
+    auto* self = static_cast<CleanupWorker*>(argument);
+    WindowThreadInterface ui(self->window_, self->ui_);
+    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_});
+    self->ended_ = true;
+    PostMessageW(self->window_, kCleanupFinished, 0, 0);
+    return 0;
+}
+
+CleanupReport CleanupWorker::Finish() {
+    if (thread_ != nullptr) {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    return std::move(report_);
+}
+
+void CleanupWorker::StopAndWait() {
+    if (thread_ == nullptr) {
+        return;
+    }
+    RequestStop();
+    WaitAnsweringSentMessages(thread_);
+    Finish();
+}
+
+} // namespace zc

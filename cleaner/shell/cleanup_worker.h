@@ -1,0 +1,51 @@
+#pragma once
+// Runs a cleanup or an analysis on a worker thread, reporting to the main
+// window as it goes; the window posts kCleanupFinished when it ends.
+#include "cleaner/script/cleanup_run.h"
+#include "cleaner/store/cleaner_core.h"
+#include "cleaner/util/user_interface.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace zc {
+
+inline constexpr UINT kCleanupFinished = WM_APP + 2;
+
+class CleanupWorker {
+  public:
+    CleanupWorker(HWND window, const CleanerCore& core, UserInterface& windowInterface)
+        : window_(window), core_(core), ui_(windowInterface) {}
+    CleanupWorker(const CleanupWorker&) = delete;
+    CleanupWorker& operator=(const CleanupWorker&) = delete;
+    ~CleanupWorker();
+
+    bool Running() const { return thread_ != nullptr; }
+    // Running and not yet at its end: kCleanupFinished is not yet on its way.
+    bool Working() const { return Running() && !ended_; }
+    CleanupMode Mode() const { return mode_; }
+    // Nothing when one is running already.
+    void Start(CleanupMode mode);
+    // The run ends before its next file or line.
+    void RequestStop() { stop_ = true; }
+    // After kCleanupFinished: waits for the thread's end and gives its report.
+    CleanupReport Finish();
+    // Stops the run and waits for its end while the window thread answers the
+    // calls the worker makes on it.
+    void StopAndWait();
+
+  private:
+    static DWORD WINAPI Work(LPVOID self);
+
+    HWND window_;
+    const CleanerCore& core_;
+    UserInterface& ui_;
+    HANDLE thread_ = nullptr;
+    CleanupMode mode_ = CleanupMode::Clean;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    CleanupReport report_;
+};
+
+} // namespace zc

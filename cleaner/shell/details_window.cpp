@@ -1,0 +1,174 @@
+#include "cleaner/shell/details_window.h"
+
+#include "cleaner/script/size_text.h"
+#include "platform/gbk.h"
+#include "platform/ui_font.h"
+#include "platform/window_object.h"
+#include "platform/window_text.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace zc {
+namespace {
+
+constexpr int kListId = 100;
+enum Column { kRuleColumn, kPathColumn, kSizeColumn };
+
+class DetailsWindow {
+  public:
+    DetailsWindow(HWND window, std::shared_ptr<const CleanupReport> report)
+        : window_(window), report_(std::move(report)) {}
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return RouteToWindowObject<DetailsWindow>(
+            window, message, wParam, lParam, [](HWND created, void* parameter) {
+                auto* report = static_cast<std::shared_ptr<const CleanupReport>*>(parameter);
+                return new DetailsWindow(created, *report);
+            });
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_CREATE:
+            CreateList();
+            Show(report_);
+            return 0;
+        case WM_SIZE:
+            MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(list_);
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        default:
+            return DefWindowProcW(window_, message, wParam, lParam);
+        }
+    }
+
+    void Show(std::shared_ptr<const CleanupReport> report) {
+        report_ = std::move(report);
+        order_.resize(report_->files.size());
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
+        sortColumn_ = -1;
+        SendMessageW(list_, LVM_SETITEMCOUNT, order_.size(), 0);
+        InvalidateRect(list_, nullptr, TRUE);
+        SetWindowTextGbk(window_, "查看详情 - " + FormatCount(report_->TotalFiles()) + " 个文件，" +
+                                      FormatByteSize(report_->TotalBytes()));
+    }
+
+  private:
+    void CreateList() {
+        list_ = CreateChild(window_, WC_LISTVIEWW, "",
+                            WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0, 0,
+                            0, 0, kListId, WS_EX_CLIENTEDGE);
+        SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+        const struct {
+            const char* title;
+            int width;
+            int format;
+        } columns[] = {{"规则", 120, LVCFMT_LEFT}, {"路径", 460, LVCFMT_LEFT}, {"大小", 90, LVCFMT_RIGHT}};
+        for (int i = 0; i < 3; ++i) {
+            std::wstring title = ToWide(columns[i].title);
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.fmt = columns[i].format;
+            column.cx = columns[i].width;
+            column.pszText = title.data();
+            SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        }
+        ApplyChineseFont(window_);
+    }
+
+    LRESULT OnNotify(NMHDR* header) {
+        if (header->hwndFrom != list_) {
+            return 0;
+        }
+        switch (header->code) {
+        case LVN_GETDISPINFOW:
+            FillItem(reinterpret_cast<NMLVDISPINFOW*>(header)->item);
+            break;
+        case LVN_COLUMNCLICK:
+            SortBy(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+            break;
+        case LVN_KEYDOWN:
+            if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_ESCAPE) {
+                DestroyWindow(window_);
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    void FillItem(LVITEMW& item) {
+        if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= order_.size()) {
+            return;
+        }
+        const RemovedFile& file = report_->files[order_[static_cast<std::size_t>(item.iItem)]];
+        const std::string text = item.iSubItem == kRuleColumn   ? report_->rules[file.rule].name
+                                 : item.iSubItem == kPathColumn ? file.path
+                                                                : FormatByteSize(file.size);
+        shownText_ = ToWide(text);
+        lstrcpynW(item.pszText, shownText_.c_str(), item.cchTextMax);
+    }
+
+    // A second click on the same column reverses the order.
+    void SortBy(int column) {
+        ascending_ = column == sortColumn_ ? !ascending_ : true;
+        sortColumn_ = column;
+        const auto& files = report_->files;
+        const auto& rules = report_->rules;
+        auto less = [&](std::size_t a, std::size_t b) {
+            switch (column) {
+            case kRuleColumn:
+                return files[a].rule != files[b].rule ? rules[files[a].rule].name < rules[files[b].rule].name
+                                                      : a < b;
+            case kPathColumn:
+                return files[a].path < files[b].path;
+            default:
+                return files[a].size < files[b].size;
+            }
+        };
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return ascending_ ? less(a, b) : less(b, a); });
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+
+    HWND window_;
+    HWND list_ = nullptr;
+    std::shared_ptr<const CleanupReport> report_;
+    std::vector<std::size_t> order_; // list row -> file
+    int sortColumn_ = -1;
+    bool ascending_ = true;
+    std::wstring shownText_;
+};
+
+} // namespace
+
+HWND ShowDetailsWindow(HWND owner, std::shared_ptr<const CleanupReport> report) {
+    HWND window = FindWindowExW(nullptr, nullptr, kDetailsWindowClass, nullptr);
+    if (window != nullptr && GetWindow(window, GW_OWNER) == owner) {
+        reinterpret_cast<DetailsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))->Show(std::move(report));
+    } else {
+        const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+        RegisterWindowClass(instance, kDetailsWindowClass, DetailsWindow::Procedure, COLOR_BTNFACE);
+        RECT ownerRect{};
+        GetWindowRect(owner, &ownerRect);
+        window = CreateWindowExW(0, kDetailsWindowClass, L"", WS_OVERLAPPEDWINDOW, ownerRect.left + 30,
+                                 ownerRect.top + 30, 720, 420, owner, nullptr, instance, &report);
+    }
+    if (window != nullptr) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        SetForegroundWindow(window);
+    }
+    return window;
+}
+
+} // namespace zc

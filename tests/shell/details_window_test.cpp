@@ -1,0 +1,100 @@
+// The details window of an analysis: its rows, the order a click on a column
+// header gives, one window at a time, and Esc.
+#include "cleaner/shell/details_window.h"
+#include "platform/gbk.h"
+#include "tests/support/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zc {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class DetailsWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        auto report = std::make_shared<CleanupReport>();
+        report->rules = {{"乙", 2, 3000}, {"甲", 1, 10}};
+        report->files = {{0, "C:\\b\\two.tmp", 1000}, {1, "C:\\a\\one.log", 10}, {0, "C:\\c\\three.tmp", 2000}};
+        report_ = report;
+    }
+    void TearDown() override { DestroyWindow(owner_); }
+
+    static HWND ListOf(HWND details) { return GetWindow(details, GW_CHILD); }
+
+    // Each row as "rule|path|size".
+    static Rows RowsOf(HWND details) {
+        HWND list = ListOf(details);
+        Rows rows;
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            std::string text;
+            for (int column = 0; column < 3; ++column) {
+                wchar_t buffer[260] = {};
+                LVITEMW item{};
+                item.iSubItem = column;
+                item.pszText = buffer;
+                item.cchTextMax = 260;
+                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+                text += (column > 0 ? "|" : "") + ToGbk(buffer);
+            }
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    static void ClickColumn(HWND details, int column) {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = ListOf(details);
+        click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(ListOf(details)));
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iItem = -1;
+        click.iSubItem = column;
+        SendMessageW(details, WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    }
+
+    HWND owner_ = nullptr;
+    std::shared_ptr<const CleanupReport> report_;
+};
+
+TEST_F(DetailsWindowTest, ListsEveryFileAndSortsByTheClickedColumn) {
+    HWND details = ShowDetailsWindow(owner_, report_);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(GetWindow(details, GW_OWNER), owner_);
+    EXPECT_EQ(RowsOf(details), (Rows{"乙|C:\\b\\two.tmp|1000 字节", "甲|C:\\a\\one.log|10 字节",
+                                     "乙|C:\\c\\three.tmp|2.0 KB"}));
+    ClickColumn(details, 2);
+    EXPECT_EQ(RowsOf(details), (Rows{"甲|C:\\a\\one.log|10 字节", "乙|C:\\b\\two.tmp|1000 字节",
+                                     "乙|C:\\c\\three.tmp|2.0 KB"}));
+    ClickColumn(details, 2); // a second click reverses the order
+    EXPECT_EQ(RowsOf(details).front(), "乙|C:\\c\\three.tmp|2.0 KB");
+    ClickColumn(details, 1);
+    EXPECT_EQ(RowsOf(details), (Rows{"甲|C:\\a\\one.log|10 字节", "乙|C:\\b\\two.tmp|1000 字节",
+                                     "乙|C:\\c\\three.tmp|2.0 KB"}));
+    DestroyWindow(details);
+}
+
+TEST_F(DetailsWindowTest, ShowingAgainReusesTheWindowAndEscClosesIt) {
+    HWND details = ShowDetailsWindow(owner_, report_);
+    auto smaller = std::make_shared<CleanupReport>();
+    smaller->rules = {{"丙", 1, 5}};
+    smaller->files = {{0, "C:\\d.tmp", 5}};
+    EXPECT_EQ(ShowDetailsWindow(owner_, smaller), details);
+    EXPECT_EQ(RowsOf(details), Rows{"丙|C:\\d.tmp|5 字节"});
+
+    SetFocus(ListOf(details));
+    testing::PressKey(owner_, VK_ESCAPE); // the owner's message loop
+    EXPECT_FALSE(IsWindow(details));
+}
+
+} // namespace
+} // namespace zc
