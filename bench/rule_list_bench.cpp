@@ -21,16 +21,6 @@
 
 namespace {
 
-class CountingList : public zc::CheckList {
-  public:
-    void Clear() override { marks.clear(); }
-    void Append(const std::string&) override { marks.push_back(false); }
-    int Count() const override { return static_cast<int>(marks.size()); }
-    bool IsChecked(int position) const override { return marks[static_cast<size_t>(position)]; }
-    void SetChecked(int position, bool checked) override { marks[static_cast<size_t>(position)] = checked; }
-    std::vector<bool> marks;
-};
-
 // A library of rules written the way imports and switches leave it.
 void BuildLibrary(const zc::CleanerCore& core, int rules) {
     core.CreateLayout();
@@ -65,7 +55,7 @@ Times Measure(const std::string& root, int rules) {
     const zc::CleanerCore core(root);
     BuildLibrary(core, rules);
     SilentInterface ui;
-    CountingList list;
+    zc::MarksOnlyCheckList list;
     const auto start = std::chrono::steady_clock::now();
     zc::RefreshRuleList(core, ui, list);
     const auto refreshed = std::chrono::steady_clock::now();

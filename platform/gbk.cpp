@@ -32,6 +32,27 @@ std::wstring FromUtf16(const std::string& bytes, size_t firstByte) {
     return wide;
 }
 
+std::string Narrow(const wchar_t* wide, std::size_t length, UINT codePage) {
+    if (length == 0) {
+        return {};
+    }
+    const DWORD savedError = GetLastError();
+    const int size = static_cast<int>(length);
+    // Most texts fit a small buffer, which saves asking for the length first.
+    char buffer[512];
+    int converted = WideCharToMultiByte(codePage, 0, wide, size, buffer, sizeof(buffer), nullptr, nullptr);
+    std::string narrow;
+    if (converted > 0) {
+        narrow.assign(buffer, static_cast<size_t>(converted));
+    } else {
+        converted = WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
+        narrow.resize(static_cast<size_t>(converted));
+        WideCharToMultiByte(codePage, 0, wide, size, narrow.data(), converted, nullptr, nullptr);
+    }
+    SetLastError(savedError);
+    return narrow;
+}
+
 } // namespace
 
 std::wstring ToWide(const std::string& gbk) {
@@ -48,28 +69,16 @@ std::wstring ToWide(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& wide) {
-    return ToGbk(wide.data(), wide.size());
+    return Narrow(wide.data(), wide.size(), kGbkCodePage);
 }
 
 std::string ToGbk(const wchar_t* wide, std::size_t length) {
-    if (length == 0) {
-        return {};
-    }
-    const DWORD savedError = GetLastError();
-    const int size = static_cast<int>(length);
-    // Most texts fit a small buffer, which saves asking for the length first.
-    char buffer[512];
-    int converted = WideCharToMultiByte(kGbkCodePage, 0, wide, size, buffer, sizeof(buffer), nullptr, nullptr);
-    std::string gbk;
-    if (converted > 0) {
-        gbk.assign(buffer, static_cast<size_t>(converted));
-    } else {
-        converted = WideCharToMultiByte(kGbkCodePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
-        gbk.resize(static_cast<size_t>(converted));
-        WideCharToMultiByte(kGbkCodePage, 0, wide, size, gbk.data(), converted, nullptr, nullptr);
-    }
-    SetLastError(savedError);
-    return gbk;
+    return Narrow(wide, length, kGbkCodePage);
+}
+
+std::string Utf8OfText(const std::string& gbk) {
+    const std::wstring wide = ToWide(gbk);
+    return Narrow(wide.data(), wide.size(), CP_UTF8);
 }
 
 std::string GbkOfFileText(const std::string& bytes) {

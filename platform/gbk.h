@@ -11,6 +11,9 @@ std::string ToGbk(const std::wstring& wide);
 // The same for a wide string of the given length, as directory listings give names.
 std::string ToGbk(const wchar_t* wide, std::size_t length);
 
+// The same text in UTF-8.
+std::string Utf8OfText(const std::string& gbk);
+
 // The text of a file as GBK: a file that begins with a byte order mark (UTF-8,
 // UTF-16 little or big endian, as Notepad writes them) is converted without
 // its mark; any other file is taken as GBK already.

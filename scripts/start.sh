@@ -13,9 +13,9 @@ source "$root/scripts/wine_env.sh"
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     program_dir="$root/build/run/Zephon Cleaner"
     mkdir -p "$program_dir"
-    cp "$root/build/x86_64/cleaner/shell/Zephon Cleaner.exe" "$program_dir/"
+    cp "$root/build/x86_64/cleaner/shell/Zephon Cleaner.exe" "$root/build/x86_64/console/zc.exe" "$program_dir/"
     cd "$program_dir"
-    echo "Starting Zephon Cleaner in $program_dir"
+    echo "Starting Zephon Cleaner in $program_dir (zc.exe beside it works on the same rules)"
     exec "$WINE" "Zephon Cleaner.exe"
 fi
 

@@ -94,23 +94,23 @@ void CopyRuleFiles(const CleanerCore& core, const std::string& name, const std::
 
 } // namespace
 
-void ImportPackage(const CleanerCore& core, UserInterface& ui) {
+ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui) {
     const std::string packagePath = ui.ChooseOpenFile();
     if (!EndsInZcp(packagePath)) {
         ui.ShowMessage(kNotAPackage, "Error");
-        return;
+        return ImportOutcome::kRefused;
     }
     // A file larger than any package is not copied or read at all.
     if (FileSizeOf(packagePath) > kMaxPackageBytes) {
         Refuse(core, ui, kDamaged);
-        return;
+        return ImportOutcome::kRefused;
     }
     UnpackChosenPackage(core, packagePath);
 
     const std::string unpacked = core.PathOf(paths::kUnpackFolder);
     if (TextUpToZero(ReadFileBytes(unpacked + "\\" + kCheckMember)) != kCheckMarker) {
         Refuse(core, ui, kDamaged);
-        return;
+        return ImportOutcome::kRefused;
     }
     const std::string memberFile = unpacked + "\\" + kMemberMember;
     const std::string name = ReadIniValue(memberFile, kBasicSection, kNameKey);
@@ -119,11 +119,11 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
     // later; the two working folders of the rule tree are no rule type.
     if (!IsUsableFolderName(name) || !IsUsableFolderName(type) || IsWorkingFolderName(type)) {
         Refuse(core, ui, kUnusableName);
-        return;
+        return ImportOutcome::kRefused;
     }
     if (!FitsRegistrationLine(name)) {
         Refuse(core, ui, kNameCutInList);
-        return;
+        return ImportOutcome::kRefused;
     }
 
     const std::string listPath = core.PathOf(paths::kConfigList);
@@ -133,12 +133,12 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
     const std::optional<std::string> readList = core.TryReadSealedText(listPath);
     if (!readList) {
         Refuse(core, ui, kListUnreadable);
-        return;
+        return ImportOutcome::kRefused;
     }
     const std::string& registrations = *readList;
     if (IsAlreadyPresent(core, registrations, name, type)) {
         Refuse(core, ui, kDuplicate);
-        return;
+        return ImportOutcome::kRefused;
     }
 
     if (ReadIniValue(memberFile, kBasicSection, kLockLoadKey) == "True") {
@@ -146,7 +146,7 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
             // The window reads the locked rule from the unpack folder, so it stays.
             ui.ShowMessage(kPasswordNeeded, "Tips");
             ui.ShowLoadPasswordWindow();
-            return;
+            return ImportOutcome::kPasswordNeeded;
         }
         ui.ShowMessage(kPasswordVerified, "Tips");
     }
@@ -157,6 +157,7 @@ void ImportPackage(const CleanerCore& core, UserInterface& ui) {
     WriteIniValue(core.PathOf(paths::kRules), name, "Type", type);
     RemoveFolderTree(unpacked);
     ui.ShowMessage(kImported, "Error");
+    return ImportOutcome::kImported;
 }
 
 } // namespace zc

@@ -5,10 +5,18 @@
 
 namespace zc {
 
+enum class ImportOutcome {
+    kImported,
+    kRefused,
+    // A locked rule whose password was not verified: the load-password window
+    // was shown, and the package is to be imported again once it checks out.
+    kPasswordNeeded,
+};
+
 // Asks for a package file, unpacks it into Rules\Temp\temp, checks its marker,
 // name and type, refuses a rule already registered, sends a locked rule whose
 // password is not yet verified to the load-password window, then registers
 // the rule and copies Member.zcc and Main.zcc into Rules\<Type>\<Name>.
-void ImportPackage(const CleanerCore& core, UserInterface& ui);
+ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui);
 
 } // namespace zc

@@ -27,7 +27,7 @@ void EndProcessAtOnce() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     zc::SearchSystemFolderForLibraries();
     const std::string programDirectory = zc::ProgramDirectory();
-    if (!zc::ClaimProgramFolder(programDirectory, zc::kMainWindowClass)) {
+    if (!zc::ClaimFolderOrShowRunningCopy(programDirectory, zc::kMainWindowClass)) {
         return 0; // the copy already running on this folder is now in front
     }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};

@@ -5,9 +5,9 @@
 
 namespace zc {
 
-// True when no other copy of the program runs on the program folder; the named
-// mutex that says so is held until the process ends. False when one runs: its
-// main window (of the window class) is then brought to the front.
-bool ClaimProgramFolder(const std::string& programDirectory, const wchar_t* windowClass);
+// True when no other program holds the program folder (see ClaimProgramFolder).
+// False when one does: a main window of the class that a copy running on the
+// folder shows is then brought to the front.
+bool ClaimFolderOrShowRunningCopy(const std::string& programDirectory, const wchar_t* windowClass);
 
 } // namespace zc

@@ -8,10 +8,10 @@
 #include "platform/system_files.h"
 
 namespace zc {
-void DeleteRule(const CleanerCore& core, UserInterface& ui, const std::string& name) {
+bool DeleteRule(const CleanerCore& core, UserInterface& ui, const std::string& name) {
     if (!CancelRegistration(core, name)) {
         ui.ShowMessage("该规则不存在！", "ERROR");
-        return;
+        return false;
     }
     const std::string type = core.RuleType(name);
     AddToRuleCounter(core, type, -1);
@@ -22,6 +22,7 @@ void DeleteRule(const CleanerCore& core, UserInterface& ui, const std::string& n
     }
     RemoveIniSection(core.PathOf(paths::kRules), name);
     ui.ShowMessage("已成功删除规则：" + name, "ERROR");
+    return true;
 }
 
 } // namespace zc

@@ -13,11 +13,25 @@ namespace {
 constexpr const char* kPositionSection = "RUNI";
 constexpr const char* kSwitchSection = "ProgramStatus";
 
-std::string NameAtPosition(const CleanerCore& core, int position) {
-    return ReadIniValue(core.PathOf(paths::kListPositions), kPositionSection, std::to_string(position));
+} // namespace
+
+std::vector<RuleListEntry> ReadRuleList(const CleanerCore& core) {
+    std::vector<RuleListEntry> rules;
+    for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
+        const std::string type = core.RuleType(name);
+        rules.push_back({name, type, core.RuleAuthor(type, name), core.RuleVersion("Program", name),
+                         core.RuleProgramName("Program", name)});
+    }
+    return rules;
 }
 
-} // namespace
+bool IsRuleSwitchedOn(const CleanerCore& core, const std::string& name) {
+    return ReadIniValue(core.PathOf(paths::kSum), kSwitchSection, name) == "True";
+}
+
+std::string ListedNameAt(const CleanerCore& core, int position) {
+    return ReadIniValue(core.PathOf(paths::kListPositions), kPositionSection, std::to_string(position));
+}
 
 std::string RuleCaption(const std::string& author, const std::string& version, const std::string& name,
                         const std::string& programName) {
@@ -29,19 +43,14 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
     list.Clear();
     ui.SetStatus("[系统状态]正在渲染选择夹...");
     std::vector<std::pair<std::string, std::string>> positions;
-    for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
-        const std::string type = core.RuleType(name);
-        // Version and program name always come from the "Program" folder; only
-        // the author follows the registered type.
-        list.Append(RuleCaption(core.RuleAuthor(type, name), core.RuleVersion("Program", name), name,
-                                core.RuleProgramName("Program", name)));
-        positions.emplace_back(std::to_string(positions.size()), name);
+    for (const RuleListEntry& rule : ReadRuleList(core)) {
+        list.Append(RuleCaption(rule.author, rule.version, rule.name, rule.programName));
+        positions.emplace_back(std::to_string(positions.size()), rule.name);
     }
     WriteIniValues(core.PathOf(paths::kListPositions), kPositionSection, positions);
     ui.SetStatus("[系统状态]正在读取基础配置...");
-    const std::string sum = core.PathOf(paths::kSum);
     for (int p = 0; p < list.Count(); ++p) {
-        list.SetChecked(p, ReadIniValue(sum, kSwitchSection, NameAtPosition(core, p)) == "True");
+        list.SetChecked(p, IsRuleSwitchedOn(core, ListedNameAt(core, p)));
     }
     ui.SetStatus("[系统状态]初始化完毕...");
 }
@@ -49,7 +58,7 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list) {
     std::vector<std::pair<std::string, std::string>> switches;
     for (int p = 0; p < list.Count(); ++p) {
-        switches.emplace_back(NameAtPosition(core, p), list.IsChecked(p) ? "True" : "False");
+        switches.emplace_back(ListedNameAt(core, p), list.IsChecked(p) ? "True" : "False");
     }
     WriteIniValues(core.PathOf(paths::kSum), kSwitchSection, switches);
 }

@@ -6,8 +6,27 @@
 #include "cleaner/util/user_interface.h"
 
 #include <string>
+#include <vector>
 
 namespace zc {
+
+// A registered rule as the list shows it.
+struct RuleListEntry {
+    std::string name;
+    std::string type;
+    std::string author;
+    // Version and program name always come from the "Program" folder; only
+    // the author follows the registered type.
+    std::string version;
+    std::string programName;
+};
+
+// The registered rules in registration order; empty lines and "####" lines
+// take no place.
+std::vector<RuleListEntry> ReadRuleList(const CleanerCore& core);
+
+// The switch the list shows for the rule: Sum.zcd [ProgramStatus] name is "True".
+bool IsRuleSwitchedOn(const CleanerCore& core, const std::string& name);
 
 // The check-list control as the list handlers see it.
 class CheckList {
@@ -21,6 +40,19 @@ class CheckList {
     virtual void SetChecked(int position, bool checked) = 0;
 };
 
+// The check marks of a rule list that no window shows.
+class MarksOnlyCheckList : public CheckList {
+  public:
+    void Clear() override { marks_.clear(); }
+    void Append(const std::string&) override { marks_.push_back(false); }
+    int Count() const override { return static_cast<int>(marks_.size()); }
+    bool IsChecked(int position) const override { return marks_[static_cast<size_t>(position)]; }
+    void SetChecked(int position, bool checked) override { marks_[static_cast<size_t>(position)] = checked; }
+
+  private:
+    std::vector<bool> marks_;
+};
+
 // "[" + author + "][" + version + "]" + name + " 适用于：" + program name.
 std::string RuleCaption(const std::string& author, const std::string& version, const std::string& name,
                         const std::string& programName);
@@ -28,6 +60,9 @@ std::string RuleCaption(const std::string& author, const std::string& version, c
 // Rebuilds the list, writes the list positions to temp.zcd [RUNI] and
 // restores the check marks from the switches in Sum.zcd.
 void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list);
+
+// The rule name at a list position, as the last rebuild wrote it to temp.zcd [RUNI].
+std::string ListedNameAt(const CleanerCore& core, int position);
 
 // Stores the check mark of every listed rule as its switch, with one write of
 // Sum.zcd.

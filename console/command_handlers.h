@@ -1,0 +1,15 @@
+#pragma once
+// The handlers of the commands in the table.
+#include "console/commands.h"
+
+namespace zc {
+
+ExitCode ShowHelp(const CommandContext& context);
+ExitCode ListRules(const CommandContext& context);
+ExitCode ImportRulePackage(const CommandContext& context);
+ExitCode EnableRules(const CommandContext& context);
+ExitCode DisableRules(const CommandContext& context);
+ExitCode DeleteRules(const CommandContext& context);
+ExitCode CheckRuleFile(const CommandContext& context);
+
+} // namespace zc

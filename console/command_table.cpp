@@ -1,0 +1,73 @@
+#include "console/command_handlers.h"
+#include "console/commands.h"
+#include "console/password_prompt.h"
+
+#include <algorithm>
+
+namespace zc {
+
+namespace {
+
+constexpr const char* kExactNames = "规则名称须与加入时完全相同（区分大小写）。";
+const CommandOption kPassword{kPasswordOption, true, "密码", "加密规则的载入密码"};
+
+} // namespace
+
+const std::vector<Command>& Commands() {
+    // clang-format off
+    static const std::vector<Command> commands = {
+        {"list", "",
+         "按加入顺序列出所有规则及其开关、类型、作者、版本和适用程序",
+         "每条规则一行：开关（开或关）、类型，以及规则列表中的“[作者][版本]规则名称 适用于：应用程序”。",
+         {{"--json", false, "", "输出一个 JSON 文档（非 ASCII 字符以 \\u 转义），供监控程序读取"}},
+         0, 0, false, ListRules},
+        {"import", "文件.zcp",
+         "从规则包加入一条规则",
+         "与主窗口的“加入规则”相同的检查与拒绝；各条提示写到控制台。\r\n"
+         "加密的规则需要载入密码：用 --password 提供，否则在控制台中询问（输入不显示）。",
+         {kPassword},
+         1, 1, true, ImportRulePackage},
+        {"enable", "规则名称...", "开启规则（执行清理时运行它们）", kExactNames, {}, 1, -1, true, EnableRules},
+        {"disable", "规则名称...", "关闭规则", kExactNames, {}, 1, -1, true, DisableRules},
+        {"delete", "规则名称...",
+         "删除规则",
+         "与主窗口的“删除规则”相同：取消登记，删除规则文件夹及其配置。",
+         {},
+         1, -1, true, DeleteRules},
+        {"check", "文件.zcp|脚本.txt",
+         "检查规则包或脚本文件中的规则脚本",
+         "与 ZC-RulesMaker 的“检查”相同，逐行列出错误与警告。有错误时退出代码为 1。\r\n"
+         "加密的规则包需要载入密码：用 --password 提供，否则在控制台中询问。",
+         {kPassword},
+         1, 1, false, CheckRuleFile},
+        {"help", "[命令]", "显示帮助", "不带命令时列出所有命令。", {}, 0, 1, false, ShowHelp},
+    };
+    // clang-format on
+    return commands;
+}
+
+std::optional<std::string> CommandContext::Option(const char* name) const {
+    const auto found = line.options.find(name);
+    return found == line.options.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+const Command* FindCommand(const std::string& name) {
+    const auto& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&name](const Command& command) { return name == command.name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+std::string UsageOf(const Command& command) {
+    std::string usage = std::string("zc ") + command.name;
+    if (*command.operands != '\0') {
+        usage += std::string(" ") + command.operands;
+    }
+    for (const CommandOption& option : command.options) {
+        usage += std::string(" [") + option.name +
+                 (option.takesValue ? std::string(" ") + option.valueName : "") + "]";
+    }
+    return usage;
+}
+
+} // namespace zc

@@ -1,0 +1,42 @@
+#include "console/json_text.h"
+
+#include "platform/gbk.h"
+
+#include <cstdio>
+
+namespace zc {
+
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (const wchar_t c : ToWide(text)) {
+        if (c == L'"' || c == L'\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            json += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\u%04x", static_cast<unsigned>(c));
+            json += escape;
+        }
+    }
+    return json + "\"";
+}
+
+std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string json = "{";
+    for (const auto& [name, value] : members) {
+        json += (json.size() > 1 ? "," : "") + JsonString(name) + ":" + value;
+    }
+    return json + "}";
+}
+
+std::string JsonArray(const std::vector<std::string>& values) {
+    std::string json = "[";
+    for (const std::string& value : values) {
+        json += (json.size() > 1 ? "," : "") + value;
+    }
+    return json + "]";
+}
+
+} // namespace zc

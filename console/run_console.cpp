@@ -1,0 +1,64 @@
+#include "console/run_console.h"
+
+#include "cleaner/store/store_paths.h"
+#include "cleaner/util/program_folder_lock.h"
+#include "console/help_text.h"
+#include "platform/file_system.h"
+
+namespace zc {
+namespace {
+
+std::vector<CommandOption> OptionsOfCommand(const std::string& name) {
+    const Command* command = FindCommand(name);
+    return command == nullptr ? std::vector<CommandOption>() : command->options;
+}
+
+bool TakesOperands(const Command& command, size_t count) {
+    return count >= static_cast<size_t>(command.minOperands) &&
+           (command.maxOperands < 0 || count <= static_cast<size_t>(command.maxOperands));
+}
+
+} // namespace
+
+ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory) {
+    const CommandLine line = ParseCommandLine(arguments, OptionsOfCommand);
+    ConsoleOutput out(line.utf8 ? RedirectedEncoding::kUtf8 : RedirectedEncoding::kGbk);
+    if (line.command.empty() && line.error.empty()) {
+        PrintOverview(out);
+        return line.help ? ExitCode::kDone : ExitCode::kRefused;
+    }
+    const Command* command = FindCommand(line.command);
+    if (command == nullptr && !line.command.empty()) {
+        out.ErrorLine("未知的命令：" + line.command);
+        out.ErrorLine(HelpHint());
+        return ExitCode::kRefused;
+    }
+    if (!line.error.empty()) {
+        out.ErrorLine(line.error);
+        out.ErrorLine(HelpHint(command == nullptr ? nullptr : command->name));
+        return ExitCode::kRefused;
+    }
+    if (line.help) {
+        PrintCommandHelp(out, *command);
+        return ExitCode::kDone;
+    }
+    if (!TakesOperands(*command, line.operands.size())) {
+        out.ErrorLine("参数数目不对。用法：" + UsageOf(*command));
+        out.ErrorLine(HelpHint(command->name));
+        return ExitCode::kRefused;
+    }
+
+    const CleanerCore core(programDirectory);
+    if (command->changesFolder) {
+        if (!ClaimProgramFolder(programDirectory)) {
+            out.ErrorLine("Zephon Cleaner 或另一个 zc 正在使用此程序文件夹，请在它结束后再试。");
+            return ExitCode::kFolderHeld;
+        }
+        if (!IsDirectory(core.PathOf(paths::kBin))) {
+            core.CreateLayout();
+        }
+    }
+    return command->run(CommandContext{core, out, line});
+}
+
+} // namespace zc
