@@ -11,5 +11,7 @@ ExitCode EnableRules(const CommandContext& context);
 ExitCode DisableRules(const CommandContext& context);
 ExitCode DeleteRules(const CommandContext& context);
 ExitCode CheckRuleFile(const CommandContext& context);
+ExitCode AnalyseRules(const CommandContext& context);
+ExitCode RunRules(const CommandContext& context);
 
 } // namespace zc

@@ -9,6 +9,7 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -49,12 +50,16 @@ struct ListedRule {
     std::string skipLine;
 };
 
-std::vector<ListedRule> ListRules(const CleanerCore& core) {
+std::vector<ListedRule> ListRules(const CleanerCore& core, const std::vector<std::string>& only) {
     std::vector<ListedRule> rules;
     for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
+        const bool named = std::find(only.begin(), only.end(), name) != only.end();
+        if (!only.empty() && !named) {
+            continue;
+        }
         if (core.RuleType(name) != "Program") {
             rules.push_back({name, "[系统状态]执行应用程序清理，已自动忽略规则  " + name + "!\r\n"});
-        } else if (!core.IsRuleEnabled("Program", name)) {
+        } else if (!named && !core.IsRuleEnabled("Program", name)) {
             rules.push_back({name, "[系统状态]已自动忽略关闭的规则  " + name + "!\r\n"});
         } else {
             rules.push_back({name, ""});
@@ -97,7 +102,7 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     CleanupReport report;
     TallyingDisposal disposal(host.Files(), request.mode, report, request.stop);
 
-    const std::vector<ListedRule> rules = ListRules(core);
+    const std::vector<ListedRule> rules = ListRules(core, request.only);
     int toRun = 0;
     for (const ListedRule& rule : rules) {
         toRun += rule.skipLine.empty() ? 1 : 0;

@@ -7,6 +7,8 @@
 #include "cleaner/util/user_interface.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace zc {
 
@@ -14,6 +16,9 @@ struct CleanupRequest {
     CleanupMode mode = CleanupMode::Clean;
     // Set from another thread to end the run before its next file or line.
     const std::atomic<bool>* stop = nullptr;
+    // When not empty, only these rules run, switched on or not; the other
+    // rules of the list are passed over without a line.
+    std::vector<std::string> only;
 };
 
 // A run reports each rule's files and space after its lines and the totals

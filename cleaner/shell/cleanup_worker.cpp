@@ -25,7 +25,7 @@ void CleanupWorker::Start(CleanupMode mode) {
 DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     auto* self = static_cast<CleanupWorker*>(argument);
     WindowThreadInterface ui(self->window_, self->ui_);
-    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_});
+    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}});
     self->ended_ = true;
     PostMessageW(self->window_, kCleanupFinished, 0, 0);
     return 0;

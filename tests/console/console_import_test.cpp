@@ -129,7 +129,8 @@ TEST_F(ConsoleImportTest, NothingChangesWhileTheWindowWorksOnTheFolder) {
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(WaitUntil([this] { return IsDirectory(programFolder_ / "Rules\\Bukkit"); }));
         const auto before = TreeOf(programFolder_.Path());
-        for (const wchar_t* command : {L"import ", L"enable Chrome", L"disable Chrome", L"delete Chrome"}) {
+        for (const wchar_t* command :
+             {L"import ", L"enable Chrome", L"disable Chrome", L"delete Chrome", L"run", L"analyze"}) {
             const ConsoleRun run = Zc(command + (command[0] == L'i' ? package : L""));
             EXPECT_EQ(run.exitCode, 3u) << ToGbk(command);
             EXPECT_EQ(run.out, "");

@@ -1,0 +1,136 @@
+// analyze and run: the analysis and the cleanup run of the page "清理",
+// with the pane lines on standard output or one JSON document.
+#include "cleaner/script/cleanup_run.h"
+#include "cleaner/script/size_text.h"
+#include "cleaner/store/rule_list.h"
+#include "console/command_handlers.h"
+#include "console/console_interface.h"
+#include "console/json_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace zc {
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+// Ctrl+C and Ctrl+Break end the run at its next file or line, as "停止" does.
+BOOL WINAPI StopOnBreak(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        stopRequested = true;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The pane: written out as it comes unless the output is one JSON document;
+// kept whole for that document, with its error lines counted.
+class PaneOutput : public ConsoleInterface {
+  public:
+    PaneOutput(ConsoleOutput& out, bool quiet) : ConsoleInterface(out), quiet_(quiet) {}
+
+    void ShowTimedMessage(const std::string& text, const std::string& caption) override {
+        if (!quiet_) {
+            ConsoleInterface::ShowTimedMessage(text, caption);
+        }
+        ++errors;
+    }
+    void AppendCleanupLog(const std::string& text) override {
+        text_ += text;
+        errors += text.rfind("[ERROR]", 0) == 0 ? 1 : 0;
+        if (!quiet_) {
+            ConsoleInterface::AppendCleanupLog(text);
+        }
+    }
+
+    const std::string& Text() const { return text_; }
+    int errors = 0;
+
+  private:
+    bool quiet_;
+    std::string text_;
+};
+
+std::string Number(std::uint64_t value) {
+    return std::to_string(value);
+}
+
+std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool withFiles) {
+    std::vector<std::string> rules;
+    for (const RuleTally& rule : report.rules) {
+        rules.push_back(JsonObject(
+            {{"name", JsonString(rule.name)}, {"files", Number(rule.files)}, {"bytes", Number(rule.bytes)}}));
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"rules", JsonArray(rules)},
+        {"files", Number(report.TotalFiles())},
+        {"bytes", Number(report.TotalBytes())},
+        {"errors", Number(static_cast<std::uint64_t>(pane.errors))},
+        {"stopped", JsonBool(report.stopped)},
+        {"seconds", seconds},
+        {"pane", JsonString(pane.Text())},
+    };
+    if (withFiles) {
+        std::vector<std::string> files;
+        for (const RemovedFile& file : report.files) {
+            files.push_back(JsonObject({{"rule", JsonString(report.rules[file.rule].name)},
+                                        {"path", JsonString(file.path)},
+                                        {"bytes", Number(file.size)}}));
+        }
+        members.push_back({"details", JsonArray(files)});
+    }
+    return JsonObject(members);
+}
+
+// Names that no registered rule has are reported and make the exit code 1.
+bool AllNamesKnown(const CommandContext& context) {
+    const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
+    bool known = true;
+    for (const std::string& name : context.line.operands) {
+        if (std::none_of(rules.begin(), rules.end(), [&](const RuleListEntry& rule) { return rule.name == name; })) {
+            context.out.ErrorLine("该规则不存在：" + name);
+            known = false;
+        }
+    }
+    return known;
+}
+
+ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
+    const bool json = context.HasOption("--json");
+    const bool details = context.HasOption("--details");
+    if (!AllNamesKnown(context)) {
+        return ExitCode::kDoneWithProblems;
+    }
+    PaneOutput pane(context.out, json);
+    stopRequested = false;
+    SetConsoleCtrlHandler(StopOnBreak, TRUE);
+    const CleanupReport report = RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands});
+    SetConsoleCtrlHandler(StopOnBreak, FALSE);
+
+    if (json) {
+        context.out.Line(ReportJson(report, pane, details || mode == CleanupMode::Clean));
+    } else if (details) {
+        for (const RemovedFile& file : report.files) {
+            context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" + FormatByteSize(file.size));
+        }
+    }
+    return pane.errors > 0 || report.stopped ? ExitCode::kDoneWithProblems : ExitCode::kDone;
+}
+
+} // namespace
+
+ExitCode AnalyseRules(const CommandContext& context) {
+    return RunCleanupCommand(context, CleanupMode::Analyse);
+}
+
+ExitCode RunRules(const CommandContext& context) {
+    return RunCleanupCommand(context, CleanupMode::Clean);
+}
+
+} // namespace zc

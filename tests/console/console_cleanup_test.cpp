@@ -1,0 +1,144 @@
+// zc analyze and zc run: the same analysis and run as the page "清理", their
+// figures, JSON documents, records and exit codes.
+#include "cleaner/script/cleanup_run.h"
+#include "cleaner/store/store_paths.h"
+#include "platform/file_system.h"
+#include "platform/gbk.h"
+#include "tests/console/console_fixture.h"
+#include "tests/support/folder_snapshot.h"
+#include "tests/support/recording_ui.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace zc::testing {
+namespace {
+
+class ConsoleCleanupTest : public ConsoleTest {
+  protected:
+    // A sandbox and, for each name, one switched-on rule that sweeps its own folder of it.
+    void MakeSandbox(const std::string& sandbox) const {
+        for (const char* folder : {"", "\\a", "\\a\\deep", "\\b"}) {
+            CreateOneDirectory(sandbox + folder);
+        }
+        WriteFileBytes(sandbox + "\\a\\one.tmp", std::string(1500, '1'));
+        WriteFileBytes(sandbox + "\\a\\deep\\two.tmp", std::string(500, '2'));
+        WriteFileBytes(sandbox + "\\a\\keep.txt", "keep");
+        WriteFileBytes(sandbox + "\\b\\three.tmp", std::string(10, '3'));
+    }
+    static RuleSpec Sweep(const std::string& name, const std::string& folder) {
+        RuleSpec rule;
+        rule.name = name;
+        rule.script = "ECHO " + name + "\r\nRML " + folder + " *.tmp True";
+        return rule;
+    }
+    void InstallRules(const std::string& sandbox) const {
+        ImportRule(Sweep("扫甲", sandbox + "\\a"));
+        ImportRule(Sweep("SweepB", sandbox + "\\b"));
+        ASSERT_EQ(Zc(L"enable " + ToWide("扫甲") + L" SweepB").exitCode, 0u);
+    }
+    // The files below the folder, relative to it.
+    static std::vector<std::string> FilesBelow(const std::string& folder) {
+        std::vector<std::string> files;
+        for (const auto& [path, bytes] : TreeOf(folder)) {
+            if (bytes != "<folder>") {
+                files.push_back(path);
+            }
+        }
+        return files;
+    }
+};
+
+TEST_F(ConsoleCleanupTest, AnalyzeShowsWhatRunThenDeletesAndRunLeavesItsRecord) {
+    const std::string sandbox = files_ / "sandbox";
+    MakeSandbox(sandbox);
+    InstallRules(sandbox);
+
+    const ConsoleRun analysis = Zc(L"analyze");
+    EXPECT_EQ(analysis.exitCode, 0u) << analysis.err;
+    EXPECT_EQ(LinesOf(analysis.out), (std::vector<std::string>{
+                                          "[INFO][扫甲]扫甲", "[分析]规则  扫甲：2 个文件，2.0 KB",
+                                          "[INFO][SweepB]SweepB", "[分析]规则  SweepB：1 个文件，10 字节",
+                                          "[分析]合计：3 个文件，可释放 2.0 KB"}));
+    EXPECT_EQ(FilesBelow(sandbox).size(), 4u) << "the analysis deleted files";
+
+    const ConsoleRun details = Zc(L"analyze SweepB --details --json");
+    ASSERT_EQ(details.exitCode, 0u);
+    const auto document = nlohmann::json::parse(details.out);
+    EXPECT_EQ(document["files"], 1);
+    EXPECT_EQ(document["bytes"], 10);
+    EXPECT_EQ(document["details"][0]["path"], Utf8OfText(sandbox + "\\b\\three.tmp"));
+
+    const ConsoleRun run = Zc(L"run");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 7u) << run.out;
+    EXPECT_EQ(lines[0], "[系统状态]执行规则  扫甲...");
+    EXPECT_EQ(lines[2], "[系统状态]规则  扫甲 已删除 2 个文件，释放 2.0 KB");
+    EXPECT_EQ(lines[6].rfind("[系统状态]本次清理共删除 3 个文件，释放 2.0 KB，用时 ", 0), 0u) << lines[6];
+    EXPECT_EQ(FilesBelow(sandbox), std::vector<std::string>{"a\\keep.txt"});
+    const std::vector<std::string> records = NamesIn(core_.PathOf(paths::kLogDir));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(core_.PathOf(paths::kLogDir) + "\\" + records[0]).rfind(run.out, 0), 0u);
+}
+
+// The console's run calls the window's run function: the same rules on two
+// copies of the sandbox leave the same files.
+TEST_F(ConsoleCleanupTest, RunDeletesWhatTheWindowsRunDeletes) {
+    MakeSandbox(files_ / "sandbox");
+    InstallRules(files_ / "sandbox");
+    const ConsoleRun run = Zc(L"run --json");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    std::vector<std::string> consoleDeleted;
+    for (const auto& file : document["details"]) {
+        consoleDeleted.push_back(file["path"].get<std::string>());
+    }
+
+    const TempFolder copy;
+    MakeSandbox(copy / "sandbox");
+    RecordingUserInterface window;
+    ASSERT_EQ(Zc(L"delete " + ToWide("扫甲") + L" SweepB").exitCode, 0u);
+    InstallRules(copy / "sandbox");
+    std::vector<std::string> windowDeleted;
+    for (const RemovedFile& file : RunCleanup(core_, window).files) {
+        windowDeleted.push_back(Utf8OfText(file.path.substr(copy.Path().size())));
+    }
+    for (std::string& path : consoleDeleted) {
+        path = path.substr(Utf8OfText(files_.Path()).size());
+    }
+    std::sort(consoleDeleted.begin(), consoleDeleted.end());
+    std::sort(windowDeleted.begin(), windowDeleted.end());
+    EXPECT_EQ(consoleDeleted, windowDeleted);
+    EXPECT_EQ(consoleDeleted.size(), 3u);
+    EXPECT_EQ(FilesBelow(copy / "sandbox"), FilesBelow(files_ / "sandbox"));
+}
+
+TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffAndFaultsGiveCodeOne) {
+    const std::string sandbox = files_ / "sandbox";
+    MakeSandbox(sandbox);
+    ImportRule(Sweep("SweepB", sandbox + "\\b"));
+    RuleSpec faulty;
+    faulty.name = "Faulty";
+    faulty.script = "RMR C:\\";
+    ImportRule(faulty);
+
+    const ConsoleRun unknown = Zc(L"run Nobody");
+    EXPECT_EQ(unknown.exitCode, 1u);
+    EXPECT_NE(unknown.err.find("该规则不存在：Nobody"), std::string::npos);
+    EXPECT_EQ(FilesBelow(sandbox).size(), 4u);
+
+    const ConsoleRun named = Zc(L"run SweepB"); // switched off, but named
+    EXPECT_EQ(named.exitCode, 0u) << named.out;
+    EXPECT_EQ(FilesBelow(sandbox).size(), 3u);
+    EXPECT_EQ(named.out.find("Faulty"), std::string::npos) << "a rule not named is passed over without a line";
+
+    const ConsoleRun refused = Zc(L"run Faulty");
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.out.find("[ERROR]执行规则  Faulty时，路径不完整或受保护，已拒绝删除：C:\\"), std::string::npos)
+        << refused.out;
+}
+
+} // namespace
+} // namespace zc::testing
