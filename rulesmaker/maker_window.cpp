@@ -1,7 +1,9 @@
 #include "rulesmaker/maker_window.h"
 
+#include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 #include "rulesmaker/control_ids.h"
@@ -35,8 +37,10 @@ struct LabelledBox {
     int id;
 };
 
+// Gives the control a new size at 96 DPI, keeping its place.
 void Resize(HWND control, int width, int height) {
-    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT place = DesignPlace(control);
+    PlaceChild(control, place.left, place.top, width, height);
 }
 
 } // namespace
@@ -45,9 +49,11 @@ HWND MakerWindow::Create(HINSTANCE instance, const std::string& programDirectory
                          const std::string& workParent) {
     RegisterWindowClass(instance, kWindowClass, Procedure);
     CreationPlaces places{programDirectory, workParent};
+    const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kWindowClass, L"Zephon Cleaner Rules Maker",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 694, 445,
-                           nullptr, nullptr, instance, &places);
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
+                           ScaleToDpi(50, dpi), ScaleToDpi(694, dpi), ScaleToDpi(445, dpi), nullptr, nullptr,
+                           instance, &places);
 }
 
 LRESULT CALLBACK MakerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -78,6 +84,10 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
+    case WM_DPICHANGED:
+        RescaleForDpi(window_, wParam, lParam);
+        FitLabels();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -134,7 +144,7 @@ void MakerWindow::CreateControls() {
     rule.push_back(CreateChild(window_, L"STATIC", "特定版本是针对特定ZC引擎而定", SS_LEFT, 8 + 8, 24 + 134,
                                168, 24, maker_ids::kSpecVerHint));
     addGroup("应用程序", 8, 200, 184, 208, maker_ids::kProgramGroup,
-             {{"应用程序:", 8, 63, 17, maker_ids::kProgramName},
+             {{"应用程序:", 8, 63, 16, maker_ids::kProgramName},
               {"主进程名:", 8, 63, 40, maker_ids::kProcessName},
               {"加密编号:", 8, 63, 64, maker_ids::kEncryptionId},
               {"混淆编号:", 9, 64, 88, maker_ids::kObfuscationId}});
@@ -173,31 +183,33 @@ void MakerWindow::CreateControls() {
     ShowPage(0);
 }
 
-// The labels take the size their text needs in the font the system chose:
-// the hint under "特定版本:" stays on one line as far as its group allows,
-// the one beside "导出" ends just before the button, and the note under
-// "应用程序" grows downwards with its group, the tab control and the window.
+// The labels take the size their text needs in the font the system chose,
+// at the window's DPI (all lengths below are at 96 DPI): the hint under
+// "特定版本:" stays on one line as far as its group allows, the one beside
+// "导出" ends just before the button, and the note under "应用程序" grows
+// downwards with its group, the tab control and the window.
 void MakerWindow::FitLabels() {
+    const int dpi = WindowDpi(window_);
+    const auto extent = [dpi](HWND label, int wrapWidth) {
+        const SIZE pixels = TextExtent(label, GetWindowTextGbk(label), ScaleToDpi(wrapWidth, dpi));
+        return SIZE{ScaleFromDpi(pixels.cx, dpi), ScaleFromDpi(pixels.cy, dpi)};
+    };
     HWND hint = GetDlgItem(window_, maker_ids::kSpecVerHint);
-    const std::string hintText = GetWindowTextGbk(hint);
     const int hintWidth = 8 + 184 - 4 - (8 + 8); // up to the group's right edge
-    const SIZE oneLine = TextExtent(hint, hintText);
-    Resize(hint, std::min<int>(oneLine.cx, hintWidth),
-           oneLine.cx <= hintWidth ? 24 : TextExtent(hint, hintText, hintWidth).cy);
+    const SIZE oneLine = extent(hint, 0);
+    Resize(hint, std::min<int>(oneLine.cx, hintWidth), oneLine.cx <= hintWidth ? 24 : extent(hint, hintWidth).cy);
 
     HWND required = GetDlgItem(window_, maker_ids::kRequiredHint);
-    const int requiredWidth = TextExtent(required, GetWindowTextGbk(required)).cx;
-    SetWindowPos(required, nullptr, 558 - 4 - requiredWidth, 379, requiredWidth, 24, SWP_NOZORDER);
+    const int requiredWidth = extent(required, 0).cx;
+    PlaceChild(required, 558 - 4 - requiredWidth, 379, requiredWidth, 24);
 
     HWND note = GetDlgItem(window_, maker_ids::kLockNote);
-    const int noteHeight = TextExtent(note, GetWindowTextGbk(note), 168).cy;
+    const int noteHeight = extent(note, 168).cy;
     const int grow = std::max(0, 200 + 120 + noteHeight + 4 - (200 + 208));
     Resize(note, 168, std::max(88, noteHeight));
-    for (HWND control : {GetDlgItem(window_, maker_ids::kProgramGroup), tabs_, window_}) {
-        RECT rect{};
-        GetWindowRect(control, &rect);
-        Resize(control, rect.right - rect.left, rect.bottom - rect.top + grow);
-    }
+    Resize(GetDlgItem(window_, maker_ids::kProgramGroup), 184, 208 + grow);
+    Resize(tabs_, 688, 416 + grow);
+    FitClientAreaToChildren(window_, 0);
 }
 
 void MakerWindow::ShowPage(int page) {

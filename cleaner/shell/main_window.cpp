@@ -10,9 +10,11 @@
 #include "cleaner/net/notice_fetch.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/util/timed_message_box.h"
+#include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
@@ -98,9 +100,11 @@ void WaitForWorker(HANDLE thread) {
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
     RegisterWindowClass(instance, kMainWindowClass, Procedure);
     const CreateArguments arguments{&core, &noticeServer};
+    const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 554, 369,
-                           nullptr, CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
+                           ScaleToDpi(50, dpi), ScaleToDpi(554, dpi), ScaleToDpi(369, dpi), nullptr,
+                           CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -128,6 +132,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
+    case WM_DPICHANGED:
+        RescaleForDpi(window_, wParam, lParam);
+        FitLayout();
+        return 0;
     case WM_DESTROY:
         OnDestroy();
         PostQuitMessage(0);
@@ -159,8 +167,8 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"BUTTON", "公告", BS_GROUPBOX, 8, 24, 248, 120, -1),
         CreateChild(window_, L"EDIT", "", text, 8 + 3, 24 + 16, 240, 96, ids::kAnnouncement,
                     WS_EX_CLIENTEDGE),
-        CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 139, 248, 120, -1),
-        CreateChild(window_, L"EDIT", "", text, 8 + 3, 139 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
+        CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 148, 248, 120, -1),
+        CreateChild(window_, L"EDIT", "", text, 8 + 3, 148 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
     };
     pages_[1] = {
         CreateChild(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
@@ -185,11 +193,22 @@ void MainWindow::CreateControls() {
 
     statusBar_ = CreateChild(window_, STATUSCLASSNAMEW, "", WS_VISIBLE, 0, 298, 548, 20, ids::kStatusBar);
     ApplyChineseFont(window_);
+    FitLayout();
     ShowPage(0);
 }
 
+// The labels of "首页" take the width their text needs; the window holds the
+// tab control with the status bar below it.
+void MainWindow::FitLayout() {
+    for (HWND label : {pages_[0][0], pages_[0][1]}) {
+        WidenToText(label);
+    }
+    ruleList_.FitColumn();
+    FitClientAreaToChildren(window_, 0);
+}
+
 void MainWindow::OnCreated() {
-    int width = 999;
+    int width = ScaleToDpi(999, WindowDpi(window_));
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
@@ -200,11 +219,15 @@ void MainWindow::OnCreated() {
 
 void MainWindow::OnCommand(int id) {
     switch (id) {
-    case ids::kMenuDelete:
-        ShowDeleteRuleWindow(window_, core_, *this);
+    case ids::kMenuDelete: {
+        const int selected = ruleList_.Selected();
+        ShowDeleteRuleWindow(window_, core_, *this, selected >= 0 ? NameAtPosition(core_, selected) : "",
+                             [this] { RefreshShownRuleList(); });
         break;
+    }
     case ids::kMenuImport:
         ImportPackage(core_, *this);
+        RefreshShownRuleList();
         break;
     case ids::kMenuExit:
         DestroyWindow(window_);
@@ -237,6 +260,12 @@ void MainWindow::OnNotify(const NMHDR* header) {
         }
     } else if (ruleList_.IsUserCheckChange(header)) {
         StoreRuleSwitches(core_, ruleList_);
+    }
+}
+
+void MainWindow::RefreshShownRuleList() {
+    if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) == 1) {
+        RefreshRuleList(core_, *this, ruleList_);
     }
 }
 

@@ -38,11 +38,14 @@ class MainWindow : public UserInterface {
     friend LRESULT RouteToWindowObject(HWND, UINT, WPARAM, LPARAM, Make);
 
     void CreateControls();
+    void FitLayout();
     void OnCreated();
     void OnCommand(int id);
     void OnNotify(const NMHDR* header);
     void OnDestroy();
     void ShowPage(int page);
+    // Rebuilds the rule list when its page is the one shown.
+    void RefreshShownRuleList();
 
     HWND window_;
     const CleanerCore& core_;

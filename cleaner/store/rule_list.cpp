@@ -13,11 +13,11 @@ namespace {
 constexpr const char* kPositionSection = "RUNI";
 constexpr const char* kSwitchSection = "ProgramStatus";
 
+} // namespace
+
 std::string NameAtPosition(const CleanerCore& core, int position) {
     return ReadIniValue(core.PathOf(paths::kListPositions), kPositionSection, std::to_string(position));
 }
-
-} // namespace
 
 std::string RuleCaption(const std::string& author, const std::string& version, const std::string& name,
                         const std::string& programName) {

@@ -29,6 +29,10 @@ std::string RuleCaption(const std::string& author, const std::string& version, c
 // restores the check marks from the switches in Sum.zcd.
 void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list);
 
+// The name of the rule listed at the position (0 for the first line) by the
+// last refresh; empty when there is none.
+std::string NameAtPosition(const CleanerCore& core, int position);
+
 // Stores the check mark of every listed rule as its switch, with one write of
 // Sum.zcd.
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list);

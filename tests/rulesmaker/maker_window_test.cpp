@@ -6,6 +6,7 @@
 #include "platform/window_text.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -232,6 +233,26 @@ TEST_F(MakerWindowTest, EveryLabelFitsItsText) {
     const RECT exportButton = PlaceOf(maker_ids::kExport);
     EXPECT_GE(required.left, check.right);
     EXPECT_LE(required.right, exportButton.left);
+}
+
+// At 96, 150 and 200 percent both pages show their controls inside the
+// window, none over another, every text whole.
+TEST_F(MakerWindowTest, BothPagesKeepTheirLayoutAtEveryDpi) {
+    HWND tabs = Box(maker_ids::kTabs);
+    int dpi = 96;
+    for (int next : {144, 192, 96}) {
+        for (int page = 0; page < 2; ++page) {
+            SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+            NMHDR header{tabs, static_cast<UINT_PTR>(maker_ids::kTabs), static_cast<UINT>(TCN_SELCHANGE)};
+            SendMessageW(window_, WM_NOTIFY, maker_ids::kTabs, reinterpret_cast<LPARAM>(&header));
+            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI, page " << page;
+        }
+        const RECT exportButton = PlaceOf(maker_ids::kExport);
+        EXPECT_EQ(exportButton.left, MulDiv(558, dpi, 96));
+        EXPECT_EQ(exportButton.right - exportButton.left, MulDiv(120, dpi, 96));
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+    }
 }
 
 TEST_F(MakerWindowTest, TutorialPageShowsTheGuideReadOnly) {
