@@ -54,23 +54,14 @@ void Refusals(const ScenarioFolders& folders) {
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");
 
     Step("\"常规\" > \"删除规则\": delete the rule");
-    cleaner.ChooseMenu(ids::kMenuDelete);
-    HWND deletion = nullptr;
-    Require(testing::WaitUntil(
-                [&] {
-                    return (deletion = testing::FindTopWindow(cleaner.ProcessId(), kDeleteRuleWindowClass)) !=
-                           nullptr;
-                },
-                kPatienceMs),
-            "the deletion window did not appear");
-    RequireText(testing::TextOf(deletion), "删除规则", "the deletion window's caption");
+    HWND deletion = cleaner.OpenDeletionWindow();
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
     SetText(nameBox, rule.name);
     Screenshot(deletion, "deletion");
     Require(LabelFitsOneLine(GetDlgItem(deletion, kDeleteLabel)),
             "the label does not fit its text on one line");
 
-    Step("Tab moves between the box and \"删除\"; Enter in the box deletes nothing");
+    Step("Tab moves between the box and \"删除\"; Enter presses \"删除\"");
     ClickAt(nameBox, POINT{4, 4});
     Require(testing::WaitUntil([&] { return FocusedControl(deletion) == nameBox; }, kPatienceMs),
             "a click does not put the focus into the box");
@@ -80,14 +71,10 @@ void Refusals(const ScenarioFolders& folders) {
                 "Tab does not move the focus to control " + std::to_string(GetDlgCtrlID(next)));
     }
     PressKey(nameBox, VK_RETURN);
-    Require(!testing::WaitUntil([&] { return IsMessageBoxShown(cleaner.ProcessId()); }, 2000),
-            "Enter in the box started the deletion");
-    Require(FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "Enter in the box deleted the rule");
-    for (const char* answer : {"已成功删除规则：Twice", "该规则不存在！"}) {
-        PressButton(GetDlgItem(deletion, kDeleteButton));
-        ExpectMessageBox(cleaner.ProcessId(), "ERROR", answer);
-        Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
-    }
+    ExpectMessageBox(cleaner.ProcessId(), "ERROR", "已成功删除规则：Twice");
+    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
+    PressButton(GetDlgItem(deletion, kDeleteButton));
+    ExpectMessageBox(cleaner.ProcessId(), "ERROR", "该规则不存在！");
     Step("Esc closes the deletion window");
     PressKey(nameBox, VK_ESCAPE);
     Require(testing::WaitUntil([&] { return !IsWindow(deletion); }, kPatienceMs),

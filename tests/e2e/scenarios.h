@@ -17,6 +17,7 @@ void AuthorAndClean(const ScenarioFolders& folders);
 void LockedRule(const ScenarioFolders& folders);
 void Refusals(const ScenarioFolders& folders);
 void RuleCheck(const ScenarioFolders& folders);
+void Scaling(const ScenarioFolders& folders);
 // Built only where the cleaner fetches its start-up notices.
 void Notices(const ScenarioFolders& folders);
 
