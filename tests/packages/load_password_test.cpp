@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "platform/window_text.h"
 #include "tests/packages/package_files.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -172,6 +173,31 @@ TEST_F(LoadPasswordWindowTest, ClosingWithoutASuccessfulCheckSaysTheImportFailed
     SendMessageW(GetDlgItem(window_, load_password_ids::kCancel), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_EQ(shown_, Messages{kWrong});
+}
+
+// Tab walks the box and both buttons in reading order, Enter presses "确定"
+// and Esc presses "取消".
+TEST_F(LoadPasswordWindowTest, KeysWalkConfirmAndCancel) {
+    PlaceLockedRule("Chrome", "RMF C:\\a.txt", "secret");
+    window_ = CreateLoadPasswordWindow(nullptr, core_, sink_);
+    ASSERT_NE(window_, nullptr);
+    const auto press = [this](WPARAM key, bool shift) {
+        return GetDlgCtrlID(testing::PressDialogKey(window_, key, shift));
+    };
+    using ids = std::vector<int>;
+    ids visited{GetDlgCtrlID(GetFocus())};
+    for (bool shift : {false, false, false, true}) {
+        visited.push_back(press(VK_TAB, shift));
+    }
+    EXPECT_EQ(visited, (ids{load_password_ids::kPassword, load_password_ids::kCancel, load_password_ids::kConfirm,
+                            load_password_ids::kPassword, load_password_ids::kConfirm}));
+
+    SetFocus(GetDlgItem(window_, load_password_ids::kPassword));
+    SetWindowTextGbk(GetDlgItem(window_, load_password_ids::kPassword), "secret");
+    press(VK_RETURN, false);
+    EXPECT_EQ(shown_, Messages{kRight});
+    press(VK_ESCAPE, false);
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(LoadPasswordWindowTest, OwnerIsEnabledAgainWhenTheWindowCloses) {

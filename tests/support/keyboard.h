@@ -10,4 +10,8 @@ namespace zc::testing {
 // everything queued. Returns the control that has the focus afterwards.
 HWND PressKey(HWND window, WPARAM key, bool shift = false, bool control = false);
 
+// The same for a window whose loop passes every message to IsDialogMessage
+// first, as the loops of the programs' smaller windows do.
+HWND PressDialogKey(HWND window, WPARAM key, bool shift = false);
+
 } // namespace zc::testing
