@@ -80,6 +80,19 @@ void RescaleForDpi(HWND window, WPARAM wParam, LPARAM lParam) {
     EnumChildWindows(window, ReplaceChild, dpi);
 }
 
+void CentreOverOwner(HWND window) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    RECT ownerRect{};
+    RECT own{};
+    if (owner == nullptr || !GetWindowRect(owner, &ownerRect) || !GetWindowRect(window, &own)) {
+        return;
+    }
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    SetWindowPos(window, nullptr, (ownerRect.left + ownerRect.right - width) / 2,
+                 (ownerRect.top + ownerRect.bottom - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void FitClientAreaToChildren(HWND window, int margin) {
     POINT end{0, 0};
     HWND statusBar = nullptr;

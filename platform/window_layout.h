@@ -27,6 +27,9 @@ void WidenToText(HWND label);
 // the new DPI. The window's own fitting follows it.
 void RescaleForDpi(HWND window, WPARAM wParam, LPARAM lParam);
 
+// Places the top-level window in the middle of its owner.
+void CentreOverOwner(HWND window);
+
 // Sizes the top-level window so that its client area ends margin (at 96 DPI)
 // after its rightmost and lowest child, leaving room below for a status bar,
 // which then takes its place at the bottom.

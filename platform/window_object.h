@@ -113,6 +113,27 @@ inline void MoveFocusAsTabDoes(HWND window, WPARAM wParam, LPARAM lParam) {
     SetFocus(next);
 }
 
+// Shows a modal window with the focus in the control and runs its loop until
+// closed turns true; the owner is disabled meanwhile and active again
+// afterwards. A WM_QUIT met on the way is passed on to the outer loop.
+inline void RunModalWindow(HWND owner, HWND window, HWND focus, const bool& closed) {
+    EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    SetFocus(focus);
+    MSG message{};
+    while (!closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+    }
+}
+
 // Shows the main window and runs the message loop until it is destroyed;
 // returns the exit code (1 when there is no window).
 inline int RunMainWindow(HWND window, int showCommand) {

@@ -1,6 +1,7 @@
 #include "rulesmaker/maker_window.h"
 
 #include "platform/dpi.h"
+#include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
 #include "platform/window_layout.h"
@@ -9,11 +10,15 @@
 #include "rulesmaker/control_ids.h"
 #include "rulesmaker/decimal_box.h"
 #include "rulesmaker/findings_list.h"
+#include "rulesmaker/key_prompt_window.h"
+#include "rulesmaker/package_opening.h"
 #include "rulesmaker/tutorial_text.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zc {
 namespace {
@@ -38,6 +43,18 @@ struct LabelledBox {
 };
 
 // Gives the control a new size at 96 DPI, keeping its place.
+HMENU CreateMakerMenu() {
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, maker_ids::kOpenPackage, ToWide("打开规则包").c_str());
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), ToWide("文件").c_str());
+    return bar;
+}
+
+constexpr int kRuleBoxes[] = {maker_ids::kName,        maker_ids::kAuthor,       maker_ids::kVersion,
+                              maker_ids::kSpecVer,     maker_ids::kProgramName,  maker_ids::kProcessName,
+                              maker_ids::kEncryptionId, maker_ids::kObfuscationId, maker_ids::kScript};
+
 void Resize(HWND control, int width, int height) {
     const RECT place = DesignPlace(control);
     PlaceChild(control, place.left, place.top, width, height);
@@ -52,8 +69,8 @@ HWND MakerWindow::Create(HINSTANCE instance, const std::string& programDirectory
     const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kWindowClass, L"Zephon Cleaner Rules Maker",
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
-                           ScaleToDpi(50, dpi), ScaleToDpi(694, dpi), ScaleToDpi(445, dpi), nullptr, nullptr,
-                           instance, &places);
+                           ScaleToDpi(50, dpi), ScaleToDpi(694, dpi), ScaleToDpi(445, dpi), nullptr,
+                           CreateMakerMenu(), instance, &places);
 }
 
 LRESULT CALLBACK MakerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -88,6 +105,11 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RescaleForDpi(window_, wParam, lParam);
         FitLabels();
         return 0;
+    case WM_CLOSE:
+        if (MayDropChanges("规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？")) {
+            DestroyWindow(window_);
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -100,9 +122,19 @@ void MakerWindow::OnCommand(int id, int code) {
     if (id == maker_ids::kCheck && code == BN_CLICKED) {
         ShowFindings(CheckRuleScript(BoxText(maker_ids::kScript)));
     } else if (id == maker_ids::kExport && code == BN_CLICKED) {
-        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this)) {
-            ExportPackage(Fields(), programDirectory_, workParent_, *this);
+        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this) &&
+            ExportPackage(Fields(), programDirectory_, workParent_, *this)) {
+            changed_ = false;
         }
+    } else if (id == maker_ids::kOpenPackage) {
+        if (MayDropChanges("规则还没有导出，打开规则包后所填的内容将丢失。仍要打开吗？")) {
+            const std::string path = ChoosePackage();
+            if (!path.empty()) {
+                OpenPackageFile(path);
+            }
+        }
+    } else if (code == EN_CHANGE && !showing_) {
+        changed_ = true;
     } else if (id == maker_ids::kFindings && code == LBN_DBLCLK) {
         const int line = SelectedFindingLine(GetDlgItem(window_, maker_ids::kFindings));
         if (line > 0) {
@@ -170,9 +202,7 @@ void MakerWindow::CreateControls() {
     pages_[1] = {CreateChild(window_, L"EDIT", kTutorialText, ES_MULTILINE | ES_READONLY, 8, 24, 672, 384,
                              maker_ids::kTutorial, WS_EX_CLIENTEDGE)};
 
-    for (int id : {maker_ids::kName, maker_ids::kAuthor, maker_ids::kVersion, maker_ids::kSpecVer,
-                   maker_ids::kProgramName, maker_ids::kProcessName, maker_ids::kEncryptionId,
-                   maker_ids::kObfuscationId, maker_ids::kScript}) {
+    for (int id : kRuleBoxes) {
         SendMessageW(GetDlgItem(window_, id), EM_SETLIMITTEXT, 0, 0);
     }
     MakeDecimalBox(GetDlgItem(window_, maker_ids::kVersion));
@@ -236,6 +266,60 @@ RuleFields MakerWindow::Fields() const {
     fields.obfuscationId = BoxText(maker_ids::kObfuscationId);
     fields.script = BoxText(maker_ids::kScript);
     return fields;
+}
+
+void MakerWindow::ShowFields(const RuleFields& fields) {
+    const std::string* texts[] = {&fields.name,        &fields.author,       &fields.version,
+                                  &fields.specVer,     &fields.programName,  &fields.processName,
+                                  &fields.encryptionId, &fields.obfuscationId, &fields.script};
+    showing_ = true;
+    for (size_t i = 0; i < std::size(kRuleBoxes); ++i) {
+        SetWindowTextGbk(GetDlgItem(window_, kRuleBoxes[i]), *texts[i]);
+    }
+    showing_ = false;
+    changed_ = false;
+}
+
+bool MakerWindow::MayDropChanges(const std::string& question) {
+    return !changed_ || AskYesNo(question, kMakerCaption);
+}
+
+std::string MakerWindow::ChoosePackage() {
+    std::wstring path(32768, L'\0');
+    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0';
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = window_;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrFilter = filter.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    if (!GetOpenFileNameW(&dialog)) {
+        return "";
+    }
+    path.resize(wcslen(path.c_str()));
+    return ToGbk(path);
+}
+
+void MakerWindow::OpenPackageFile(const std::string& path) {
+    OpenedPackage package;
+    if (!OpenPackage(ReadFileBytes(path), package)) {
+        ShowMessage("无法读取这个规则包，它可能已损坏，或不是由ZC-RulesMaker导出的。", kMakerCaption);
+        return;
+    }
+    if (package.needed != NeededId::kNone) {
+        const bool obfuscated = package.needed == NeededId::kObfuscationId;
+        std::string typed;
+        if (!AskForKey(window_, obfuscated ? "混淆编号:" : "加密编号:", typed)) {
+            return;
+        }
+        if (!UnlockPackage(package, typed)) {
+            ShowMessage(obfuscated ? "混淆编号不正确，无法打开这个规则包。" : "加密编号不正确，无法打开这个规则包。",
+                        kMakerCaption);
+            return;
+        }
+    }
+    ShowFields(package.fields);
 }
 
 void MakerWindow::ShowMessage(const std::string& text, const std::string& caption) {

@@ -41,20 +41,6 @@ void FitLayout(HWND window) {
     FitClientAreaToChildren(window, 8);
 }
 
-// Places the window in the middle of its owner.
-void CentreOverOwner(HWND window) {
-    HWND owner = GetWindow(window, GW_OWNER);
-    RECT ownerRect{};
-    RECT own{};
-    if (owner == nullptr || !GetWindowRect(owner, &ownerRect) || !GetWindowRect(window, &own)) {
-        return;
-    }
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    SetWindowPos(window, nullptr, (ownerRect.left + ownerRect.right - width) / 2,
-                 (ownerRect.top + ownerRect.bottom - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 struct WindowState {
     const CleanerCore& core;
     MessageSink show;

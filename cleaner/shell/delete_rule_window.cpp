@@ -96,21 +96,7 @@ void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui
     FitLayout(window);
     SendMessageW(box, EM_SETSEL, 0, -1);
 
-    EnableWindow(owner, FALSE);
-    ShowWindow(window, SW_SHOW);
-    SetFocus(box);
-    MSG message{};
-    while (!state.closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(window, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-    if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-    }
+    RunModalWindow(owner, window, box, state.closed);
 }
 
 } // namespace zc

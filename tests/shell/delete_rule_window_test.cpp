@@ -4,6 +4,7 @@
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/modal_action.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,20 +16,6 @@
 
 namespace zc {
 namespace {
-
-std::function<void()> pendingAction;
-
-void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    const std::function<void()> action = std::move(pendingAction);
-    action();
-}
-
-// Runs action once the next modal loop of this thread waits for messages.
-void WhileModal(std::function<void()> action) {
-    pendingAction = std::move(action);
-    SetTimer(nullptr, 0, 10, RunPendingAction);
-}
 
 class DeleteRuleWindowTest : public ::testing::Test {
   protected:
@@ -47,7 +34,7 @@ class DeleteRuleWindowTest : public ::testing::Test {
 };
 
 TEST_F(DeleteRuleWindowTest, StartsWithTheGivenNameIsOpenOnceAndKeepsItsLayoutAtEveryDpi) {
-    WhileModal([this] {
+    testing::WhileModal([this] {
         HWND window = OpenWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)), "Chrome");
@@ -70,7 +57,7 @@ TEST_F(DeleteRuleWindowTest, StartsWithTheGivenNameIsOpenOnceAndKeepsItsLayoutAt
 // Tab moves between the box and "删除", Enter presses "删除" and Esc closes.
 TEST_F(DeleteRuleWindowTest, KeysWalkPressAndClose) {
     std::vector<std::string> visited;
-    WhileModal([&] {
+    testing::WhileModal([&] {
         HWND window = OpenWindow();
         ASSERT_NE(window, nullptr);
         const auto nameOf = [window](HWND control) -> std::string {
