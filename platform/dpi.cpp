@@ -8,7 +8,8 @@ constexpr const wchar_t* kDpiProperty = L"ZcWindowDpi";
 // Entry points of Windows 10 1607 and later, looked up so that the programs
 // still start on older systems.
 template <typename Entry> Entry User32Entry(const char* name) {
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+    return reinterpret_cast<Entry>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 int SystemDpi() {

@@ -26,8 +26,8 @@ POINT UnpackPair(HANDLE packed) {
 
 void ShowAtDpi(HWND child, const RECT& place, int dpi) {
     const RECT scaled = ScaledPlace(place, dpi);
-    SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
+                 scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CALLBACK ReplaceChild(HWND child, LPARAM dpi) {
@@ -90,7 +90,8 @@ void CentreOverOwner(HWND window) {
     const int width = own.right - own.left;
     const int height = own.bottom - own.top;
     SetWindowPos(window, nullptr, (ownerRect.left + ownerRect.right - width) / 2,
-                 (ownerRect.top + ownerRect.bottom - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 (ownerRect.top + ownerRect.bottom - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FitClientAreaToChildren(HWND window, int margin) {

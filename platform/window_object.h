@@ -114,14 +114,14 @@ inline void MoveFocusAsTabDoes(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // Shows a modal window with the focus in the control and runs its loop until
-// closed turns true; the owner is disabled meanwhile and active again
+// the window is destroyed; the owner is disabled meanwhile and active again
 // afterwards. A WM_QUIT met on the way is passed on to the outer loop.
-inline void RunModalWindow(HWND owner, HWND window, HWND focus, const bool& closed) {
+inline void RunModalWindow(HWND owner, HWND window, HWND focus) {
     EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);
     SetFocus(focus);
     MSG message{};
-    while (!closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);

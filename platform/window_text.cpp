@@ -9,10 +9,11 @@ namespace zc {
 HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y,
                  int width, int height, int id, DWORD exStyle) {
     const RECT place = ScaledPlace(RECT{x, y, x + width, y + height}, WindowDpi(parent));
-    HWND child = CreateWindowExW(exStyle, windowClass, ToWide(text).c_str(), WS_CHILD | style, place.left,
-                                 place.top, place.right - place.left, place.bottom - place.top, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    HWND child =
+        CreateWindowExW(exStyle, windowClass, ToWide(text).c_str(), WS_CHILD | style, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (child != nullptr) {
         PlaceChild(child, x, y, width, height);
     }

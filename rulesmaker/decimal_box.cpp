@@ -20,7 +20,8 @@ LRESULT CALLBACK DecimalBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPA
         break;
     case WM_KILLFOCUS:
         // Only a changed number is written back, so that leaving a box changes nothing else.
-        if (const std::string text = GetWindowTextGbk(edit), shortText = ShortDecimalText(text); shortText != text) {
+        if (const std::string text = GetWindowTextGbk(edit), shortText = ShortDecimalText(text);
+            shortText != text) {
             SetWindowTextGbk(edit, shortText);
         }
         break;

@@ -13,7 +13,6 @@ namespace {
 struct PromptState {
     std::string typed;
     bool confirmed = false;
-    bool closed = false;
 };
 
 // The question takes the width its text needs; the box follows it, and the
@@ -46,11 +45,6 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         RescaleForDpi(window, wParam, lParam);
         FitLayout(window);
         return 0;
-    case WM_DESTROY:
-        if (state != nullptr) {
-            state->closed = true;
-        }
-        return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -62,16 +56,17 @@ bool AskForKey(HWND owner, const std::string& question, std::string& typed) {
     const auto instance = GetModuleHandleW(nullptr);
     RegisterWindowClass(instance, kKeyPromptWindowClass, Procedure, COLOR_BTNFACE);
     PromptState state;
-    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kKeyPromptWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                  0, 0, ScaleToDpi(360, WindowDpi(owner)), ScaleToDpi(110, WindowDpi(owner)), owner,
-                                  nullptr, instance, &state);
+    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kKeyPromptWindowClass, L"",
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, ScaleToDpi(360, WindowDpi(owner)),
+                                  ScaleToDpi(110, WindowDpi(owner)), owner, nullptr, instance, &state);
     if (window == nullptr) {
         return false;
     }
     SetWindowTextGbk(window, kMakerCaption);
-    CreateChild(window, L"STATIC", question, WS_VISIBLE | SS_CENTERIMAGE, 8, 8, 80, 24, key_prompt_ids::kQuestion);
-    HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 92, 8, 176,
-                           24, key_prompt_ids::kKey, WS_EX_CLIENTEDGE);
+    CreateChild(window, L"STATIC", question, WS_VISIBLE | SS_CENTERIMAGE, 8, 8, 80, 24,
+                key_prompt_ids::kQuestion);
+    HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 92, 8,
+                           176, 24, key_prompt_ids::kKey, WS_EX_CLIENTEDGE);
     CreateChild(window, L"BUTTON", "取消", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 102, 40, 80, 28,
                 key_prompt_ids::kCancel);
     CreateChild(window, L"BUTTON", "确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 188, 40, 80, 28,
@@ -80,7 +75,7 @@ bool AskForKey(HWND owner, const std::string& question, std::string& typed) {
     FitLayout(window);
     CentreOverOwner(window);
 
-    RunModalWindow(owner, window, box, state.closed);
+    RunModalWindow(owner, window, box);
     typed = state.typed;
     return state.confirmed;
 }

@@ -51,8 +51,8 @@ HMENU CreateMakerMenu() {
     return bar;
 }
 
-constexpr int kRuleBoxes[] = {maker_ids::kName,        maker_ids::kAuthor,       maker_ids::kVersion,
-                              maker_ids::kSpecVer,     maker_ids::kProgramName,  maker_ids::kProcessName,
+constexpr int kRuleBoxes[] = {maker_ids::kName,         maker_ids::kAuthor,        maker_ids::kVersion,
+                              maker_ids::kSpecVer,      maker_ids::kProgramName,   maker_ids::kProcessName,
                               maker_ids::kEncryptionId, maker_ids::kObfuscationId, maker_ids::kScript};
 
 void Resize(HWND control, int width, int height) {
@@ -227,7 +227,8 @@ void MakerWindow::FitLabels() {
     HWND hint = GetDlgItem(window_, maker_ids::kSpecVerHint);
     const int hintWidth = 8 + 184 - 4 - (8 + 8); // up to the group's right edge
     const SIZE oneLine = extent(hint, 0);
-    Resize(hint, std::min<int>(oneLine.cx, hintWidth), oneLine.cx <= hintWidth ? 24 : extent(hint, hintWidth).cy);
+    Resize(hint, std::min<int>(oneLine.cx, hintWidth),
+           oneLine.cx <= hintWidth ? 24 : extent(hint, hintWidth).cy);
 
     HWND required = GetDlgItem(window_, maker_ids::kRequiredHint);
     const int requiredWidth = extent(required, 0).cx;
@@ -269,8 +270,8 @@ RuleFields MakerWindow::Fields() const {
 }
 
 void MakerWindow::ShowFields(const RuleFields& fields) {
-    const std::string* texts[] = {&fields.name,        &fields.author,       &fields.version,
-                                  &fields.specVer,     &fields.programName,  &fields.processName,
+    const std::string* texts[] = {&fields.name,         &fields.author,        &fields.version,
+                                  &fields.specVer,      &fields.programName,   &fields.processName,
                                   &fields.encryptionId, &fields.obfuscationId, &fields.script};
     showing_ = true;
     for (size_t i = 0; i < std::size(kRuleBoxes); ++i) {
@@ -314,7 +315,8 @@ void MakerWindow::OpenPackageFile(const std::string& path) {
             return;
         }
         if (!UnlockPackage(package, typed)) {
-            ShowMessage(obfuscated ? "混淆编号不正确，无法打开这个规则包。" : "加密编号不正确，无法打开这个规则包。",
+            ShowMessage(obfuscated ? "混淆编号不正确，无法打开这个规则包。"
+                                   : "加密编号不正确，无法打开这个规则包。",
                         kMakerCaption);
             return;
         }

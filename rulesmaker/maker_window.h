@@ -54,8 +54,8 @@ class MakerWindow : public FindingsView {
     std::string workParent_;
     HWND tabs_ = nullptr;
     std::vector<HWND> pages_[2];
-    bool changed_ = false;  // a box was edited since the last export or opening
-    bool showing_ = false;  // the boxes are being filled by the program
+    bool changed_ = false; // a box was edited since the last export or opening
+    bool showing_ = false; // the boxes are being filled by the program
 };
 
 } // namespace zc

@@ -50,8 +50,11 @@ bool OpenPackage(const std::string& packageBytes, OpenedPackage& package) {
     fields.processName = basic.Get(kBasicSection, kProcessNameKey);
     const bool loadLocked = basic.Get(kBasicSection, kLockLoadKey) == "True";
     const bool editLocked = basic.Get(kBasicSection, kLockEditKey) == "True";
-    package.needed = editLocked ? NeededId::kObfuscationId : loadLocked ? NeededId::kEncryptionId : NeededId::kNone;
-    return package.needed != NeededId::kNone || UnsealScript(package.sealedScript, kDefaultScriptKey, fields.script);
+    package.needed = editLocked   ? NeededId::kObfuscationId
+                     : loadLocked ? NeededId::kEncryptionId
+                                  : NeededId::kNone;
+    return package.needed != NeededId::kNone ||
+           UnsealScript(package.sealedScript, kDefaultScriptKey, fields.script);
 }
 
 bool UnlockPackage(OpenedPackage& package, const std::string& typedId) {
@@ -68,7 +71,8 @@ bool UnlockPackage(OpenedPackage& package, const std::string& typedId) {
         encryptionId = typedId;
     }
     std::string script;
-    if (!UnsealScript(package.sealedScript, encryptionId.empty() ? kDefaultScriptKey : encryptionId, script)) {
+    if (!UnsealScript(package.sealedScript, encryptionId.empty() ? kDefaultScriptKey : encryptionId,
+                      script)) {
         return false;
     }
     package.fields.script = script;

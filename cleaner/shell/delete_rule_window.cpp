@@ -19,8 +19,8 @@ void FitLayout(HWND window) {
     WidenToText(label);
     const RECT labelPlace = DesignPlace(label);
     const RECT boxPlace = DesignPlace(GetDlgItem(window, kDeleteNameBox));
-    PlaceChild(GetDlgItem(window, kDeleteNameBox), labelPlace.right, boxPlace.top, boxPlace.right - labelPlace.right,
-               boxPlace.bottom - boxPlace.top);
+    PlaceChild(GetDlgItem(window, kDeleteNameBox), labelPlace.right, boxPlace.top,
+               boxPlace.right - labelPlace.right, boxPlace.bottom - boxPlace.top);
     FitClientAreaToChildren(window, 8);
 }
 
@@ -28,7 +28,6 @@ struct DeleteRuleState {
     const CleanerCore& core;
     UserInterface& ui;
     std::function<void()> afterDeletion;
-    bool closed = false;
 };
 
 LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -55,11 +54,6 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
         RescaleForDpi(window, wParam, lParam);
         FitLayout(window);
         return 0;
-    case WM_DESTROY:
-        if (state != nullptr) {
-            state->closed = true;
-        }
-        return 0;
     default:
         break;
     }
@@ -80,9 +74,10 @@ void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui
 
     DeleteRuleState state{core, ui, std::move(afterDeletion)};
     const int dpi = WindowDpi(owner);
-    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kDeleteRuleWindowClass, L"",
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, ScaleToDpi(50, dpi), ScaleToDpi(50, dpi),
-                                  ScaleToDpi(425, dpi), ScaleToDpi(73, dpi), owner, nullptr, instance, &state);
+    HWND window =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, kDeleteRuleWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        ScaleToDpi(50, dpi), ScaleToDpi(50, dpi), ScaleToDpi(425, dpi), ScaleToDpi(73, dpi),
+                        owner, nullptr, instance, &state);
     if (window == nullptr) {
         return;
     }
@@ -96,7 +91,7 @@ void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui
     FitLayout(window);
     SendMessageW(box, EM_SETSEL, 0, -1);
 
-    RunModalWindow(owner, window, box, state.closed);
+    RunModalWindow(owner, window, box);
 }
 
 } // namespace zc

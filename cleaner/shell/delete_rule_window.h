@@ -19,7 +19,7 @@ inline constexpr const wchar_t* kDeleteRuleWindowClass = L"ZephonCleanerDeleteRu
 // Shows the window over owner, its box holding name, and returns when it is
 // closed; afterDeletion runs after each press of "删除". While the window is
 // open, another call brings it to the front instead.
-void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui, const std::string& name = "",
-                          std::function<void()> afterDeletion = {});
+void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui,
+                          const std::string& name = "", std::function<void()> afterDeletion = {});
 
 } // namespace zc

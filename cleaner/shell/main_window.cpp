@@ -335,8 +335,8 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     // Packages first; every file second, so that a wrong extension can still be chosen and refused.
-    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' + ToWide("所有文件 (*.*)") +
-                                L'\0' + L"*.*" + L'\0';
+    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
+                                ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
     dialog.lpstrFilter = filter.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) {

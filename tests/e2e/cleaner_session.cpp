@@ -50,7 +50,8 @@ HWND CleanerSession::OpenDeletionWindow() const {
     HWND deletion = nullptr;
     Require(testing::WaitUntil(
                 [&] {
-                    return (deletion = testing::FindTopWindow(ProcessId(), kDeleteRuleWindowClass)) != nullptr;
+                    return (deletion = testing::FindTopWindow(ProcessId(), kDeleteRuleWindowClass)) !=
+                           nullptr;
                 },
                 kPatienceMs),
             "the deletion window did not appear");
@@ -64,7 +65,8 @@ HWND CleanerSession::ImportAskingForPassword(const std::string& packagePath) con
     HWND window = nullptr;
     Require(testing::WaitUntil(
                 [&] {
-                    return (window = testing::FindTopWindow(ProcessId(), L"ZephonCleanerLoadPassword")) != nullptr;
+                    return (window = testing::FindTopWindow(ProcessId(), L"ZephonCleanerLoadPassword")) !=
+                           nullptr;
                 },
                 kPatienceMs),
             "the password window did not appear");

@@ -79,8 +79,8 @@ std::vector<std::string> FileTypes(HWND dialog) {
     std::vector<std::string> texts;
     const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<size_t>(SendMessageW(types, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1,
-                          L'\0');
+        std::wstring text(
+            static_cast<size_t>(SendMessageW(types, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
         SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         texts.push_back(ToGbk(text.c_str()));
     }

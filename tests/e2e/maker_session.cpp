@@ -63,7 +63,8 @@ void MakerSession::Close() {
     testing::WaitUntil([&] { return !IsWindow(window_) || IsMessageBoxShown(maker_.Id()); }, kPatienceMs);
     if (IsWindow(window_)) {
         const MessageBoxSeen question = AnswerMessageBox(maker_.Id(), IDYES);
-        RequireText(question.text, "规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？", "the question on closing");
+        RequireText(question.text, "规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？",
+                    "the question on closing");
     }
     Require(maker_.WaitForExit(kPatienceMs), "the maker did not end after its window was closed");
 }

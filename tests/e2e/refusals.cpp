@@ -52,8 +52,8 @@ void Refusals(const ScenarioFolders& folders) {
     HWND fileDialog = WaitForFileDialog(cleaner.ProcessId());
     const std::vector<std::string> types = FileTypes(fileDialog);
     Require(types == std::vector<std::string>{"规则包 (*.zcp)", "所有文件 (*.*)"},
-            "the open-file dialog offers " + std::to_string(types.size()) + " other file types, the first \"" +
-                (types.empty() ? "" : types[0]) + "\"");
+            "the open-file dialog offers " + std::to_string(types.size()) +
+                " other file types, the first \"" + (types.empty() ? "" : types[0]) + "\"");
     CancelFileDialog(fileDialog);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "请选择以.zcp结尾的ZC-Rules文件");
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");

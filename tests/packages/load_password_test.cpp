@@ -189,8 +189,9 @@ TEST_F(LoadPasswordWindowTest, KeysWalkConfirmAndCancel) {
     for (bool shift : {false, false, false, true}) {
         visited.push_back(press(VK_TAB, shift));
     }
-    EXPECT_EQ(visited, (ids{load_password_ids::kPassword, load_password_ids::kCancel, load_password_ids::kConfirm,
-                            load_password_ids::kPassword, load_password_ids::kConfirm}));
+    EXPECT_EQ(visited,
+              (ids{load_password_ids::kPassword, load_password_ids::kCancel, load_password_ids::kConfirm,
+                   load_password_ids::kPassword, load_password_ids::kConfirm}));
 
     SetFocus(GetDlgItem(window_, load_password_ids::kPassword));
     SetWindowTextGbk(GetDlgItem(window_, load_password_ids::kPassword), "secret");

@@ -51,7 +51,8 @@ RuleFields SimpleRule(const std::string& name = "CleanTest") {
 class ExportPackageTest : public ::testing::Test {
   protected:
     // The messages of one export, its questions going to asked_, each answered with replace.
-    std::vector<Message> Export(const RuleFields& rule, const std::string& directory = "", bool replace = true) {
+    std::vector<Message> Export(const RuleFields& rule, const std::string& directory = "",
+                                bool replace = true) {
         RecordingMessages messages;
         messages.answer = replace;
         ExportPackage(rule, directory.empty() ? program_.Path() : directory, work_.Path(), messages);

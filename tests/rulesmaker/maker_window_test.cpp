@@ -248,7 +248,8 @@ TEST_F(MakerWindowTest, BothPagesKeepTheirLayoutAtEveryDpi) {
             SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
             NMHDR header{tabs, static_cast<UINT_PTR>(maker_ids::kTabs), static_cast<UINT>(TCN_SELCHANGE)};
             SendMessageW(window_, WM_NOTIFY, maker_ids::kTabs, reinterpret_cast<LPARAM>(&header));
-            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI, page " << page;
+            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{})
+                << dpi << " DPI, page " << page;
         }
         const RECT exportButton = PlaceOf(maker_ids::kExport);
         EXPECT_EQ(exportButton.left, MulDiv(558, dpi, 96));
@@ -262,8 +263,8 @@ TEST_F(MakerWindowTest, BothPagesKeepTheirLayoutAtEveryDpi) {
 // the prompt, every box is filled back and nothing counts as changed.
 TEST_F(MakerWindowTest, OpeningALockedPackageFillsTheBoxesBack) {
     const std::pair<int, const char*> boxes[] = {
-        {maker_ids::kName, "Reopened"},      {maker_ids::kProgramName, "App"},
-        {maker_ids::kEncryptionId, "k3y"},   {maker_ids::kObfuscationId, "h1de"},
+        {maker_ids::kName, "Reopened"},     {maker_ids::kProgramName, "App"},
+        {maker_ids::kEncryptionId, "k3y"},  {maker_ids::kObfuscationId, "h1de"},
         {maker_ids::kScript, "ECHO again"},
     };
     for (const auto& [id, text] : boxes) {

@@ -61,7 +61,7 @@ TEST_F(DeleteRuleWindowTest, KeysWalkPressAndClose) {
         HWND window = OpenWindow();
         ASSERT_NE(window, nullptr);
         const auto nameOf = [window](HWND control) -> std::string {
-            return control == GetDlgItem(window, kDeleteNameBox) ? "名称"
+            return control == GetDlgItem(window, kDeleteNameBox)  ? "名称"
                    : control == GetDlgItem(window, kDeleteButton) ? "删除"
                                                                   : "another control";
         };

@@ -140,7 +140,8 @@ TEST_F(MainWindowTest, EveryPageKeepsItsLayoutAtEveryDpi) {
             SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
             NMHDR header{tabs, static_cast<UINT_PTR>(ids::kTabs), static_cast<UINT>(TCN_SELCHANGE)};
             SendMessageW(window_, WM_NOTIFY, ids::kTabs, reinterpret_cast<LPARAM>(&header));
-            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI, page " << page;
+            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{})
+                << dpi << " DPI, page " << page;
         }
         const RECT log = ClientRectOf(ids::kCleanupLog);
         EXPECT_EQ(log.left, ScaleToDpi(160, dpi));

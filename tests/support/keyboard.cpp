@@ -30,7 +30,8 @@ HWND Press(HWND window, WPARAM key, bool shift, bool control, Dispatch dispatch)
 } // namespace
 
 HWND PressKey(HWND window, WPARAM key, bool shift, bool control) {
-    return Press(window, key, shift, control, [window](MSG& message) { DispatchMainWindowMessage(window, message); });
+    return Press(window, key, shift, control,
+                 [window](MSG& message) { DispatchMainWindowMessage(window, message); });
 }
 
 HWND PressDialogKey(HWND window, WPARAM key, bool shift) {

@@ -28,7 +28,8 @@ bool IsGroupBox(HWND window) {
 
 std::string NameOf(HWND window) {
     const std::string text = GetWindowTextGbk(window);
-    return ClassOf(window) + " " + std::to_string(GetDlgCtrlID(window)) + (text.empty() ? "" : " \"" + text + "\"");
+    return ClassOf(window) + " " + std::to_string(GetDlgCtrlID(window)) +
+           (text.empty() ? "" : " \"" + text + "\"");
 }
 
 RECT PlaceIn(HWND parent, HWND child) {

@@ -29,8 +29,8 @@ std::vector<int> IconWidths(const std::string& exePath) {
         return widths;
     }
     HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
-    const auto* group = found != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(program, found)))
-                                         : nullptr;
+    const auto* group =
+        found != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(program, found))) : nullptr;
     if (group != nullptr) {
         const WORD count = *reinterpret_cast<const WORD*>(group + 4);
         const auto* entries = reinterpret_cast<const IconGroupEntry*>(group + 6);
@@ -46,7 +46,8 @@ std::string VersionText(const std::string& exePath, const std::string& name) {
     const std::wstring path = ToWide(exePath);
     DWORD unused = 0;
     std::vector<BYTE> block(GetFileVersionInfoSizeW(path.c_str(), &unused));
-    if (block.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
+    if (block.empty() ||
+        !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
         return "";
     }
     void* text = nullptr;
