@@ -27,11 +27,15 @@ void Refusals(const ScenarioFolders& folders) {
     const std::string wrongExtension = folders.maker + "\\Twice.zip";
     CopyOneFile(package, wrongExtension);
 
-    Step("start Zephon Cleaner and import the package");
+    Step("start Zephon Cleaner and import the package while \"应用程序\" is shown: the list shows it at once");
     CleanerSession cleaner(folders.cleaner);
     cleaner.WaitForStatus(kIdleStatus);
+    cleaner.OpenPage(Page::Programs);
+    HWND list = cleaner.Control(ids::kRuleList);
     cleaner.ChooseImport(package);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
+    Require(testing::WaitUntil([&] { return ListItemCount(list) == 1; }, kPatienceMs),
+            "the imported rule is not listed");
 
     const struct {
         const char* what;
@@ -59,9 +63,10 @@ void Refusals(const ScenarioFolders& folders) {
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");
 
     Step("\"常规\" > \"删除规则\": delete the rule");
+    ClickAt(list, POINT{120, 8}); // selects the rule: the deletion window starts with its name
     HWND deletion = cleaner.OpenDeletionWindow();
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
-    SetText(nameBox, rule.name);
+    RequireText(testing::TextOf(nameBox), rule.name, "the name the deletion window starts with");
     Screenshot(deletion, "deletion");
     Require(LabelFitsOneLine(GetDlgItem(deletion, kDeleteLabel)),
             "the label does not fit its text on one line");
@@ -77,6 +82,8 @@ void Refusals(const ScenarioFolders& folders) {
     }
     PressKey(nameBox, VK_RETURN);
     ExpectMessageBox(cleaner.ProcessId(), "ERROR", "已成功删除规则：Twice");
+    Require(testing::WaitUntil([&] { return ListItemCount(list) == 0; }, kPatienceMs),
+            "the deleted rule is still listed while the deletion window is open");
     Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
     PressButton(GetDlgItem(deletion, kDeleteButton));
     ExpectMessageBox(cleaner.ProcessId(), "ERROR", "该规则不存在！");
