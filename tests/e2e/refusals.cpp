@@ -27,7 +27,8 @@ void Refusals(const ScenarioFolders& folders) {
     const std::string wrongExtension = folders.maker + "\\Twice.zip";
     CopyOneFile(package, wrongExtension);
 
-    Step("start Zephon Cleaner and import the package while \"应用程序\" is shown: the list shows it at once");
+    Step(
+        "start Zephon Cleaner and import the package while \"应用程序\" is shown: the list shows it at once");
     CleanerSession cleaner(folders.cleaner);
     cleaner.WaitForStatus(kIdleStatus);
     cleaner.OpenPage(Page::Programs);
