@@ -63,7 +63,8 @@ bool AskForKey(HWND owner, const std::string& question, std::string& typed) {
         return false;
     }
     SetWindowTextGbk(window, kMakerCaption);
-    CreateChild(window, L"STATIC", question, WS_VISIBLE | SS_CENTERIMAGE, 8, 8, 80, 24,
+    // The question's width comes from its text, and the other places from it (FitLayout).
+    CreateChild(window, L"STATIC", question, WS_VISIBLE | SS_CENTERIMAGE, 8, 8, 0, 24,
                 key_prompt_ids::kQuestion);
     HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 92, 8,
                            176, 24, key_prompt_ids::kKey, WS_EX_CLIENTEDGE);

@@ -6,6 +6,7 @@
 #include "cleaner/shell/delete_rule_window.h"
 #include "platform/file_system.h"
 #include "rulesmaker/control_ids.h"
+#include "rulesmaker/key_prompt_window.h"
 #include "tests/e2e/cleaner_session.h"
 #include "tests/e2e/controls.h"
 #include "tests/e2e/dialogs.h"
@@ -63,13 +64,45 @@ void WaitUntilClosed(HWND window, const std::string& what) {
     Require(testing::WaitUntil([&] { return !IsWindow(window); }, kPatienceMs), what + " stays open");
 }
 
-void ShowMaker(const std::string& folder, const RuleDraft& rule, int dpi, const std::string& percent) {
+// Opens the locked package again through "打开规则包": the prompt for its
+// encryption ID, and the boxes filled back.
+void OpenPackageAgain(const MakerSession& maker, const std::string& package, const RuleDraft& rule,
+                      const std::string& percent) {
+    PostMessageW(maker.Window(), WM_COMMAND, MAKEWPARAM(maker_ids::kOpenPackage, 0), 0);
+    const MessageBoxSeen question = AnswerMessageBox(maker.ProcessId(), IDYES);
+    RequireText(question.text, "规则还没有导出，打开规则包后所填的内容将丢失。仍要打开吗？",
+                "the question before opening");
+    ChooseFile(WaitForFileDialog(maker.ProcessId()), package);
+    HWND prompt = nullptr;
+    Require(testing::WaitUntil(
+                [&] {
+                    return (prompt = testing::FindTopWindow(maker.ProcessId(), kKeyPromptWindowClass)) !=
+                           nullptr;
+                },
+                kPatienceMs),
+            "the maker does not ask for the encryption ID");
+    RequireText(testing::TextOf(GetDlgItem(prompt, key_prompt_ids::kQuestion)), "加密编号:", "the question");
+    SetText(GetDlgItem(prompt, key_prompt_ids::kKey), rule.encryptionId);
+    Screenshot(prompt, "key-prompt-" + percent);
+    PressButton(GetDlgItem(prompt, key_prompt_ids::kConfirm));
+    Require(
+        testing::WaitUntil([&] { return testing::TextOf(maker.Control(maker_ids::kScript)) == rule.script; },
+                           kPatienceMs),
+        "the script box does not show the package's script");
+    RequireText(testing::TextOf(maker.Control(maker_ids::kEncryptionId)), rule.encryptionId,
+                "the encryption ID");
+}
+
+void ShowMaker(const std::string& folder, const std::string& package, const RuleDraft& rule, int dpi,
+               const std::string& percent) {
     MakerSession maker(folder);
     maker.Fill(rule);
     RequireWidth(maker.Control(maker_ids::kExport), 120, dpi, "\"导出\"");
     Screenshot(maker.Window(), "maker-" + percent);
     ClickTab(maker.Control(maker_ids::kTabs), 1);
     Screenshot(maker.Window(), "tutorial-" + percent);
+    ClickTab(maker.Control(maker_ids::kTabs), 0);
+    OpenPackageAgain(maker, package, rule, percent);
     maker.Close();
 }
 
@@ -121,7 +154,7 @@ void Scaling(const ScenarioFolders& folders) {
         const std::string percent = std::to_string(dpi * 100 / 96);
         const ScreenDpi screen(dpi);
         Step("ZC-RulesMaker at " + percent + "%");
-        ShowMaker(folders.maker + "\\" + percent, rule, dpi, percent);
+        ShowMaker(folders.maker + "\\" + percent, package, rule, dpi, percent);
         Step("Zephon Cleaner at " + percent + "%: its pages, the password and the deletion window");
         ShowCleaner(folders.cleaner + "\\" + percent, package, dpi, percent);
     }
