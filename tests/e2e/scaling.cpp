@@ -106,10 +106,14 @@ void ShowMaker(const std::string& folder, const std::string& package, const Rule
     maker.Close();
 }
 
-void ShowCleaner(const std::string& folder, const std::string& package, int dpi, const std::string& percent) {
+void ShowCleaner(const std::string& folder, const std::string& package, const std::string& openPackage,
+                 int dpi, const std::string& percent) {
     CleanerSession cleaner(folder);
     cleaner.WaitForStatus(kIdleStatus);
     RequireWidth(cleaner.Control(ids::kTabs), 552, dpi, "the tab control");
+    cleaner.ChooseImport(openPackage);
+    ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
+    cleaner.SwitchOnRule("[E2E][1]ScaledOpenRule 适用于：Open");
     const struct {
         Page page;
         const char* name;
@@ -149,6 +153,12 @@ void Scaling(const ScenarioFolders& folders) {
     rule.encryptionId = "dpi";
     rule.script = "ECHO scaled\r\nRMF C:\\Scaled\\a.tmp\r\n";
     const std::string package = ExportRule(folders.maker + "\\export", rule);
+    RuleDraft openRule = rule;
+    openRule.name = "ScaledOpenRule";
+    openRule.version = "1";
+    openRule.programName = "Open";
+    openRule.encryptionId.clear();
+    const std::string openPackage = ExportRule(folders.maker + "\\export", openRule);
 
     for (int dpi : {96, 144, 192}) {
         const std::string percent = std::to_string(dpi * 100 / 96);
@@ -156,7 +166,7 @@ void Scaling(const ScenarioFolders& folders) {
         Step("ZC-RulesMaker at " + percent + "%");
         ShowMaker(folders.maker + "\\" + percent, package, rule, dpi, percent);
         Step("Zephon Cleaner at " + percent + "%: its pages, the password and the deletion window");
-        ShowCleaner(folders.cleaner + "\\" + percent, package, dpi, percent);
+        ShowCleaner(folders.cleaner + "\\" + percent, package, openPackage, dpi, percent);
     }
 }
 
