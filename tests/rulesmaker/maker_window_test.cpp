@@ -241,16 +241,9 @@ TEST_F(MakerWindowTest, EveryLabelFitsItsText) {
 // At 96, 150 and 200 percent both pages show their controls inside the
 // window, none over another, every text whole.
 TEST_F(MakerWindowTest, BothPagesKeepTheirLayoutAtEveryDpi) {
-    HWND tabs = Box(maker_ids::kTabs);
     int dpi = 96;
     for (int next : {144, 192, 96}) {
-        for (int page = 0; page < 2; ++page) {
-            SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-            NMHDR header{tabs, static_cast<UINT_PTR>(maker_ids::kTabs), static_cast<UINT>(TCN_SELCHANGE)};
-            SendMessageW(window_, WM_NOTIFY, maker_ids::kTabs, reinterpret_cast<LPARAM>(&header));
-            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{})
-                << dpi << " DPI, page " << page;
-        }
+        EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{}) << dpi << " DPI";
         const RECT exportButton = PlaceOf(maker_ids::kExport);
         EXPECT_EQ(exportButton.left, MulDiv(558, dpi, 96));
         EXPECT_EQ(exportButton.right - exportButton.left, MulDiv(120, dpi, 96));

@@ -136,13 +136,7 @@ TEST_F(MainWindowTest, EveryPageKeepsItsLayoutAtEveryDpi) {
     int dpi = WindowDpi(window_);
     ASSERT_EQ(dpi, 96);
     for (int next : {144, 192, 96}) {
-        for (int page = 0; page < 3; ++page) {
-            SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-            NMHDR header{tabs, static_cast<UINT_PTR>(ids::kTabs), static_cast<UINT>(TCN_SELCHANGE)};
-            SendMessageW(window_, WM_NOTIFY, ids::kTabs, reinterpret_cast<LPARAM>(&header));
-            EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{})
-                << dpi << " DPI, page " << page;
-        }
+        EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{}) << dpi << " DPI";
         const RECT log = ClientRectOf(ids::kCleanupLog);
         EXPECT_EQ(log.left, ScaleToDpi(160, dpi));
         EXPECT_EQ(log.bottom - log.top, ScaleToDpi(272, dpi));

@@ -127,6 +127,21 @@ std::vector<std::string> LayoutProblems(HWND window) {
     return problems;
 }
 
+std::vector<std::string> LayoutProblemsOnEveryPage(HWND window) {
+    HWND tabs = FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr);
+    std::vector<std::string> problems;
+    const auto pages = SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+    for (LRESULT page = 0; page < pages; ++page) {
+        SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+        NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(window, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        for (const std::string& problem : LayoutProblems(window)) {
+            problems.push_back("page " + std::to_string(page) + ": " + problem);
+        }
+    }
+    return problems;
+}
+
 void SendDpiChange(HWND window, int fromDpi, int toDpi) {
     RECT rect{};
     GetWindowRect(window, &rect);

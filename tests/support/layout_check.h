@@ -15,6 +15,10 @@ namespace zc::testing {
 // status bar.
 std::vector<std::string> LayoutProblems(HWND window);
 
+// LayoutProblems with each page of the window's tab control shown in turn,
+// as a click on its tab shows it; each line names its page (0 for the first).
+std::vector<std::string> LayoutProblemsOnEveryPage(HWND window);
+
 // What the Win32 messages of a DPI change send a top-level window when it
 // moves to a monitor of that DPI: its rectangle scaled from the current one.
 void SendDpiChange(HWND window, int fromDpi, int toDpi);
