@@ -37,7 +37,7 @@ ExitCode SwitchRules(const CommandContext& context, bool on) {
     const std::vector<std::string>& names = context.line.operands;
     std::set<std::string> found;
     for (int p = 0; p < list.Count(); ++p) {
-        const std::string name = ListedNameAt(core, p);
+        const std::string name = NameAtPosition(core, p);
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             list.SetChecked(p, on);
             found.insert(name);

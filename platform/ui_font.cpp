@@ -1,5 +1,9 @@
 #include "platform/ui_font.h"
 
+#include "platform/dpi.h"
+
+#include <map>
+
 namespace zc {
 namespace {
 
@@ -19,7 +23,7 @@ bool FontInstalled(const wchar_t* face) {
     return found;
 }
 
-HFONT CreateChineseFont() {
+HFONT CreateChineseFont(int dpi) {
     const wchar_t* candidates[] = {L"Microsoft YaHei UI",  L"Microsoft YaHei",   L"SimSun",
                                    L"WenQuanYi Micro Hei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC"};
     const wchar_t* face = L"SimSun";
@@ -29,8 +33,9 @@ HFONT CreateChineseFont() {
             break;
         }
     }
-    return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    return CreateFontW(-ScaleToDpi(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
 BOOL CALLBACK SetFontOnChild(HWND child, LPARAM font) {
@@ -40,13 +45,17 @@ BOOL CALLBACK SetFontOnChild(HWND child, LPARAM font) {
 
 } // namespace
 
-HFONT ChineseUiFont() {
-    static const HFONT font = CreateChineseFont();
+HFONT ChineseUiFont(int dpi) {
+    static std::map<int, HFONT> fonts;
+    HFONT& font = fonts[dpi];
+    if (font == nullptr) {
+        font = CreateChineseFont(dpi);
+    }
     return font;
 }
 
 void ApplyChineseFont(HWND window) {
-    const LPARAM font = reinterpret_cast<LPARAM>(ChineseUiFont());
+    const LPARAM font = reinterpret_cast<LPARAM>(ChineseUiFont(WindowDpi(window)));
     SendMessageW(window, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     EnumChildWindows(window, SetFontOnChild, font);
 }

@@ -3,11 +3,11 @@
 
 namespace zc {
 
-// A font that shows Chinese text on Windows and under Wine alike; created
-// once, owned by the process.
-HFONT ChineseUiFont();
+// A font that shows Chinese text on Windows and under Wine alike, at dpi;
+// created once for each DPI, owned by the process.
+HFONT ChineseUiFont(int dpi);
 
-// Sets the Chinese font on the window and all its children.
+// Sets the Chinese font at the window's DPI on the window and all its children.
 void ApplyChineseFont(HWND window);
 
 } // namespace zc

@@ -1,6 +1,9 @@
 #pragma once
 // Plumbing shared by the programs' top-level windows.
 #include <windows.h>
+#include <commctrl.h>
+
+#include <initializer_list>
 
 namespace zc {
 
@@ -52,14 +55,41 @@ inline void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC
     RegisterClassExW(&windowClass);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab: the window's tab control shows the next or
+// previous page, and tells the window as a click on that tab does. A focus
+// left on the page that went away moves to the tab control.
+inline void SwitchPageByKeyboard(HWND window, bool backwards) {
+    HWND tabs = FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr);
+    const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    if (tabs == nullptr || count == 0) {
+        return;
+    }
+    const auto current = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    const int next = (current + (backwards ? count - 1 : 1)) % count;
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+    for (UINT code : {static_cast<UINT>(TCN_SELCHANGE), static_cast<UINT>(NM_CLICK)}) {
+        NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), code};
+        SendMessageW(window, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    }
+    if (!IsWindowVisible(GetFocus())) {
+        SetFocus(tabs);
+    }
+}
+
 // One message of a main window's loop. Tab and Shift+Tab move the focus
-// between the controls with WS_TABSTOP, Enter in a one-line box sends IDOK
-// to the window (which no command uses) and Esc does nothing at all: a
-// multi-line box would otherwise close the window with it.
+// between the controls with WS_TABSTOP, Ctrl+Tab and Ctrl+Shift+Tab switch
+// pages, Enter in a one-line box sends IDOK to the window (which no command
+// uses) and Esc does nothing at all: a multi-line box would otherwise close
+// the window with it.
 inline void DispatchMainWindowMessage(HWND window, MSG& message) {
+    const bool ours = message.hwnd == window || IsChild(window, message.hwnd);
     const bool escape =
         (message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE;
-    if (escape && (message.hwnd == window || IsChild(window, message.hwnd))) {
+    if (escape && ours) {
+        return;
+    }
+    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+        SwitchPageByKeyboard(window, GetKeyState(VK_SHIFT) < 0);
         return;
     }
     if (!IsDialogMessageW(window, &message)) {
@@ -89,6 +119,27 @@ inline void WaitAnsweringSentMessages(HANDLE thread) {
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// Shows a modal window with the focus in the control and runs its loop until
+// the window is destroyed; the owner is disabled meanwhile and active again
+// afterwards. A WM_QUIT met on the way is passed on to the outer loop.
+inline void RunModalWindow(HWND owner, HWND window, HWND focus) {
+    EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    SetFocus(focus);
+    MSG message{};
+    while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
     }
 }
 

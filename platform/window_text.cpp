@@ -1,14 +1,23 @@
 #include "platform/window_text.h"
 
+#include "platform/dpi.h"
 #include "platform/gbk.h"
+#include "platform/window_layout.h"
 
 namespace zc {
 
 HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y,
                  int width, int height, int id, DWORD exStyle) {
-    return CreateWindowExW(exStyle, windowClass, ToWide(text).c_str(), WS_CHILD | style, x, y, width, height,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    const RECT place = ScaledPlace(RECT{x, y, x + width, y + height}, WindowDpi(parent));
+    HWND child =
+        CreateWindowExW(exStyle, windowClass, ToWide(text).c_str(), WS_CHILD | style, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (child != nullptr) {
+        PlaceChild(child, x, y, width, height);
+    }
+    return child;
 }
 
 std::string GetWindowTextGbk(HWND window) {

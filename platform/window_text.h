@@ -6,6 +6,8 @@
 
 namespace zc {
 
+// Creates a child window at x, y with the size width x height, all given at
+// 96 DPI and shown scaled to the parent's DPI (see window_layout.h).
 HWND CreateChild(HWND parent, const wchar_t* windowClass, const std::string& text, DWORD style, int x, int y,
                  int width, int height, int id, DWORD exStyle = 0);
 std::string GetWindowTextGbk(HWND window);

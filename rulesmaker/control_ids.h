@@ -21,5 +21,6 @@ inline constexpr int kSpecVerHint = 114;
 inline constexpr int kLockNote = 115;
 inline constexpr int kRequiredHint = 116;
 inline constexpr int kProgramGroup = 117;
+inline constexpr int kOpenPackage = 118; // the menu item "打开规则包"
 
 } // namespace zc::maker_ids

@@ -19,7 +19,11 @@ LRESULT CALLBACK DecimalBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPA
         }
         break;
     case WM_KILLFOCUS:
-        SetWindowTextGbk(edit, ShortDecimalText(GetWindowTextGbk(edit)));
+        // Only a changed number is written back, so that leaving a box changes nothing else.
+        if (const std::string text = GetWindowTextGbk(edit), shortText = ShortDecimalText(text);
+            shortText != text) {
+            SetWindowTextGbk(edit, shortText);
+        }
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, DecimalBoxProcedure, 0);

@@ -92,31 +92,37 @@ std::string BuildMemberArchive(const RuleFields& rule, const std::string& workPa
 
 } // namespace
 
-void ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
+bool ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
                    MakerMessages& messages) {
     if (rule.programName.empty()) {
         messages.ShowMessage(kNeedProgramName, "Error");
-        return;
+        return false;
     }
     if (!ChineseCharsOf(rule.name).empty()) {
         messages.ShowMessage(kNoChineseInName, "Error");
-        return;
+        return false;
     }
     if (!IsUsableFolderName(rule.name)) {
         messages.ShowMessage(kNameNotAFileName, kMakerCaption);
-        return;
+        return false;
     }
     if (!FitsRegistrationLine(rule.name)) {
         messages.ShowMessage(kNameCutInList, kMakerCaption);
-        return;
+        return false;
+    }
+    const std::string target = programDirectory + "\\" + rule.name + ".zcp";
+    if (FileExists(target) &&
+        !messages.AskYesNo("运行目录下已有规则包 " + rule.name + ".zcp，要替换它吗？", kMakerCaption)) {
+        return false;
     }
     const std::string archive = BuildMemberArchive(rule, workParent);
     const std::string package = SealBytes(archive, kPackageKey);
-    if (package.empty() || !WriteFileBytes(programDirectory + "\\" + rule.name + ".zcp", package)) {
+    if (package.empty() || !WriteFileBytes(target, package)) {
         messages.ShowMessage(kExportFailed, kMakerCaption);
-        return;
+        return false;
     }
     messages.ShowMessage(kExportDone, kMakerCaption);
+    return true;
 }
 
 } // namespace zc

@@ -23,9 +23,11 @@ struct RuleFields {
 inline constexpr char kMakerCaption[] = "ZC-RulesMaker";
 
 // Writes programDirectory\<name>.zcp, replacing an earlier one only once the
-// new package is complete. The members are written in a fresh folder created
-// under workParent and removed again; every outcome is told in one message.
-void ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
+// new package is complete and the author has agreed to replace it. The
+// members are written in a fresh folder created under workParent and removed
+// again; every outcome is told in one message. True when the package was
+// written.
+bool ExportPackage(const RuleFields& rule, const std::string& programDirectory, const std::string& workParent,
                    MakerMessages& messages);
 
 } // namespace zc

@@ -1,17 +1,24 @@
 #include "rulesmaker/maker_window.h"
 
+#include "platform/dpi.h"
+#include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 #include "rulesmaker/control_ids.h"
 #include "rulesmaker/decimal_box.h"
 #include "rulesmaker/findings_list.h"
+#include "rulesmaker/key_prompt_window.h"
+#include "rulesmaker/package_opening.h"
 #include "rulesmaker/tutorial_text.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zc {
 namespace {
@@ -35,8 +42,22 @@ struct LabelledBox {
     int id;
 };
 
+// Gives the control a new size at 96 DPI, keeping its place.
+HMENU CreateMakerMenu() {
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, maker_ids::kOpenPackage, ToWide("打开规则包").c_str());
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), ToWide("文件").c_str());
+    return bar;
+}
+
+constexpr int kRuleBoxes[] = {maker_ids::kName,         maker_ids::kAuthor,        maker_ids::kVersion,
+                              maker_ids::kSpecVer,      maker_ids::kProgramName,   maker_ids::kProcessName,
+                              maker_ids::kEncryptionId, maker_ids::kObfuscationId, maker_ids::kScript};
+
 void Resize(HWND control, int width, int height) {
-    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT place = DesignPlace(control);
+    PlaceChild(control, place.left, place.top, width, height);
 }
 
 } // namespace
@@ -45,9 +66,11 @@ HWND MakerWindow::Create(HINSTANCE instance, const std::string& programDirectory
                          const std::string& workParent) {
     RegisterWindowClass(instance, kWindowClass, Procedure);
     CreationPlaces places{programDirectory, workParent};
+    const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kWindowClass, L"Zephon Cleaner Rules Maker",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 694, 445,
-                           nullptr, nullptr, instance, &places);
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
+                           ScaleToDpi(50, dpi), ScaleToDpi(694, dpi), ScaleToDpi(445, dpi), nullptr,
+                           CreateMakerMenu(), instance, &places);
 }
 
 LRESULT CALLBACK MakerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -78,6 +101,15 @@ LRESULT MakerWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
+    case WM_DPICHANGED:
+        RescaleForDpi(window_, wParam, lParam);
+        FitLabels();
+        return 0;
+    case WM_CLOSE:
+        if (MayDropChanges("规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？")) {
+            DestroyWindow(window_);
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -90,9 +122,19 @@ void MakerWindow::OnCommand(int id, int code) {
     if (id == maker_ids::kCheck && code == BN_CLICKED) {
         ShowFindings(CheckRuleScript(BoxText(maker_ids::kScript)));
     } else if (id == maker_ids::kExport && code == BN_CLICKED) {
-        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this)) {
-            ExportPackage(Fields(), programDirectory_, workParent_, *this);
+        if (ReviewScriptForExport(BoxText(maker_ids::kScript), *this) &&
+            ExportPackage(Fields(), programDirectory_, workParent_, *this)) {
+            changed_ = false;
         }
+    } else if (id == maker_ids::kOpenPackage) {
+        if (MayDropChanges("规则还没有导出，打开规则包后所填的内容将丢失。仍要打开吗？")) {
+            const std::string path = ChoosePackage();
+            if (!path.empty()) {
+                OpenPackageFile(path);
+            }
+        }
+    } else if (code == EN_CHANGE && !showing_) {
+        changed_ = true;
     } else if (id == maker_ids::kFindings && code == LBN_DBLCLK) {
         const int line = SelectedFindingLine(GetDlgItem(window_, maker_ids::kFindings));
         if (line > 0) {
@@ -134,7 +176,7 @@ void MakerWindow::CreateControls() {
     rule.push_back(CreateChild(window_, L"STATIC", "特定版本是针对特定ZC引擎而定", SS_LEFT, 8 + 8, 24 + 134,
                                168, 24, maker_ids::kSpecVerHint));
     addGroup("应用程序", 8, 200, 184, 208, maker_ids::kProgramGroup,
-             {{"应用程序:", 8, 63, 17, maker_ids::kProgramName},
+             {{"应用程序:", 8, 63, 16, maker_ids::kProgramName},
               {"主进程名:", 8, 63, 40, maker_ids::kProcessName},
               {"加密编号:", 8, 63, 64, maker_ids::kEncryptionId},
               {"混淆编号:", 9, 64, 88, maker_ids::kObfuscationId}});
@@ -160,9 +202,7 @@ void MakerWindow::CreateControls() {
     pages_[1] = {CreateChild(window_, L"EDIT", kTutorialText, ES_MULTILINE | ES_READONLY, 8, 24, 672, 384,
                              maker_ids::kTutorial, WS_EX_CLIENTEDGE)};
 
-    for (int id : {maker_ids::kName, maker_ids::kAuthor, maker_ids::kVersion, maker_ids::kSpecVer,
-                   maker_ids::kProgramName, maker_ids::kProcessName, maker_ids::kEncryptionId,
-                   maker_ids::kObfuscationId, maker_ids::kScript}) {
+    for (int id : kRuleBoxes) {
         SendMessageW(GetDlgItem(window_, id), EM_SETLIMITTEXT, 0, 0);
     }
     MakeDecimalBox(GetDlgItem(window_, maker_ids::kVersion));
@@ -173,31 +213,34 @@ void MakerWindow::CreateControls() {
     ShowPage(0);
 }
 
-// The labels take the size their text needs in the font the system chose:
-// the hint under "特定版本:" stays on one line as far as its group allows,
-// the one beside "导出" ends just before the button, and the note under
-// "应用程序" grows downwards with its group, the tab control and the window.
+// The labels take the size their text needs in the font the system chose,
+// at the window's DPI (all lengths below are at 96 DPI): the hint under
+// "特定版本:" stays on one line as far as its group allows, the one beside
+// "导出" ends just before the button, and the note under "应用程序" grows
+// downwards with its group, the tab control and the window.
 void MakerWindow::FitLabels() {
+    const int dpi = WindowDpi(window_);
+    const auto extent = [dpi](HWND label, int wrapWidth) {
+        const SIZE pixels = TextExtent(label, GetWindowTextGbk(label), ScaleToDpi(wrapWidth, dpi));
+        return SIZE{ScaleFromDpi(pixels.cx, dpi), ScaleFromDpi(pixels.cy, dpi)};
+    };
     HWND hint = GetDlgItem(window_, maker_ids::kSpecVerHint);
-    const std::string hintText = GetWindowTextGbk(hint);
     const int hintWidth = 8 + 184 - 4 - (8 + 8); // up to the group's right edge
-    const SIZE oneLine = TextExtent(hint, hintText);
+    const SIZE oneLine = extent(hint, 0);
     Resize(hint, std::min<int>(oneLine.cx, hintWidth),
-           oneLine.cx <= hintWidth ? 24 : TextExtent(hint, hintText, hintWidth).cy);
+           oneLine.cx <= hintWidth ? 24 : extent(hint, hintWidth).cy);
 
     HWND required = GetDlgItem(window_, maker_ids::kRequiredHint);
-    const int requiredWidth = TextExtent(required, GetWindowTextGbk(required)).cx;
-    SetWindowPos(required, nullptr, 558 - 4 - requiredWidth, 379, requiredWidth, 24, SWP_NOZORDER);
+    const int requiredWidth = extent(required, 0).cx;
+    PlaceChild(required, 558 - 4 - requiredWidth, 379, requiredWidth, 24);
 
     HWND note = GetDlgItem(window_, maker_ids::kLockNote);
-    const int noteHeight = TextExtent(note, GetWindowTextGbk(note), 168).cy;
+    const int noteHeight = extent(note, 168).cy;
     const int grow = std::max(0, 200 + 120 + noteHeight + 4 - (200 + 208));
     Resize(note, 168, std::max(88, noteHeight));
-    for (HWND control : {GetDlgItem(window_, maker_ids::kProgramGroup), tabs_, window_}) {
-        RECT rect{};
-        GetWindowRect(control, &rect);
-        Resize(control, rect.right - rect.left, rect.bottom - rect.top + grow);
-    }
+    Resize(GetDlgItem(window_, maker_ids::kProgramGroup), 184, 208 + grow);
+    Resize(tabs_, 688, 416 + grow);
+    FitClientAreaToChildren(window_, 0);
 }
 
 void MakerWindow::ShowPage(int page) {
@@ -224,6 +267,61 @@ RuleFields MakerWindow::Fields() const {
     fields.obfuscationId = BoxText(maker_ids::kObfuscationId);
     fields.script = BoxText(maker_ids::kScript);
     return fields;
+}
+
+void MakerWindow::ShowFields(const RuleFields& fields) {
+    const std::string* texts[] = {&fields.name,         &fields.author,        &fields.version,
+                                  &fields.specVer,      &fields.programName,   &fields.processName,
+                                  &fields.encryptionId, &fields.obfuscationId, &fields.script};
+    showing_ = true;
+    for (size_t i = 0; i < std::size(kRuleBoxes); ++i) {
+        SetWindowTextGbk(GetDlgItem(window_, kRuleBoxes[i]), *texts[i]);
+    }
+    showing_ = false;
+    changed_ = false;
+}
+
+bool MakerWindow::MayDropChanges(const std::string& question) {
+    return !changed_ || AskYesNo(question, kMakerCaption);
+}
+
+std::string MakerWindow::ChoosePackage() {
+    std::wstring path(32768, L'\0');
+    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0';
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = window_;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrFilter = filter.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    if (!GetOpenFileNameW(&dialog)) {
+        return "";
+    }
+    path.resize(wcslen(path.c_str()));
+    return ToGbk(path);
+}
+
+void MakerWindow::OpenPackageFile(const std::string& path) {
+    OpenedPackage package;
+    if (!OpenPackage(ReadFileBytes(path), package)) {
+        ShowMessage("无法读取这个规则包，它可能已损坏，或不是由ZC-RulesMaker导出的。", kMakerCaption);
+        return;
+    }
+    if (package.needed != NeededId::kNone) {
+        const bool obfuscated = package.needed == NeededId::kObfuscationId;
+        std::string typed;
+        if (!AskForKey(window_, obfuscated ? "混淆编号:" : "加密编号:", typed)) {
+            return;
+        }
+        if (!UnlockPackage(package, typed)) {
+            ShowMessage(obfuscated ? "混淆编号不正确，无法打开这个规则包。"
+                                   : "加密编号不正确，无法打开这个规则包。",
+                        kMakerCaption);
+            return;
+        }
+    }
+    ShowFields(package.fields);
 }
 
 void MakerWindow::ShowMessage(const std::string& text, const std::string& caption) {

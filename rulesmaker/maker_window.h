@@ -24,6 +24,10 @@ class MakerWindow : public FindingsView {
     void ShowFindings(const std::vector<RuleFinding>& findings) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 
+    // Fills the boxes from the package file, asking for the ID its locks
+    // need; tells the author when it cannot be read or opened.
+    void OpenPackageFile(const std::string& path);
+
   private:
     MakerWindow(HWND window, std::string programDirectory, std::string workParent)
         : window_(window), programDirectory_(std::move(programDirectory)),
@@ -39,12 +43,19 @@ class MakerWindow : public FindingsView {
     void ShowPage(int page);
     std::string BoxText(int id) const;
     RuleFields Fields() const;
+    void ShowFields(const RuleFields& fields);
+    // True when nothing typed since the last export or opening would be
+    // lost, or the author agrees to lose it.
+    bool MayDropChanges(const std::string& question);
+    std::string ChoosePackage();
 
     HWND window_;
     std::string programDirectory_;
     std::string workParent_;
     HWND tabs_ = nullptr;
     std::vector<HWND> pages_[2];
+    bool changed_ = false; // a box was edited since the last export or opening
+    bool showing_ = false; // the boxes are being filled by the program
 };
 
 } // namespace zc

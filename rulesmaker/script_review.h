@@ -14,8 +14,6 @@ class FindingsView : public MakerMessages {
   public:
     // Fills the findings list; an empty list says that nothing was found.
     virtual void ShowFindings(const std::vector<RuleFinding>& findings) = 0;
-    // A question with the buttons Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 };
 
 // Checks the script and shows its findings. True when the export may go on:

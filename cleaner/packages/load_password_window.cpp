@@ -1,8 +1,12 @@
 #include "cleaner/packages/load_password_window.h"
 
+#include "platform/dpi.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
+
+#include <algorithm>
 
 namespace zc {
 namespace {
@@ -12,6 +16,30 @@ constexpr const char* kNotice =
     "本文档是由ZC-"
     "RulesMaker在制作后加密保存的文档，此文档使用了加密混淆，您可能需要密码来解编译此类文件，若无"
     "密码您将无法导入。如果您不知道密码，请询问给您这份配置文档的人。谢谢合作！";
+
+enum : int { kPrompt = 102, kNoticeLabel = 103 };
+
+// The prompt takes the width its text needs and the password box starts
+// after it; the notice takes the lines its text needs, and the window holds it.
+void FitLayout(HWND window) {
+    HWND prompt = GetDlgItem(window, kPrompt);
+    const int dpi = WindowDpi(window);
+    const RECT promptPlace = DesignPlace(prompt);
+    const int promptWidth = ScaleFromDpi(TextExtent(prompt, GetWindowTextGbk(prompt)).cx, dpi);
+    PlaceChild(prompt, promptPlace.left, promptPlace.top, promptWidth, promptPlace.bottom - promptPlace.top);
+    const RECT box = DesignPlace(GetDlgItem(window, load_password_ids::kPassword));
+    const int boxLeft = promptPlace.left + promptWidth + 4;
+    PlaceChild(GetDlgItem(window, load_password_ids::kPassword), boxLeft, box.top, box.right - boxLeft,
+               box.bottom - box.top);
+
+    HWND notice = GetDlgItem(window, kNoticeLabel);
+    const RECT noticePlace = DesignPlace(notice);
+    const int width = noticePlace.right - noticePlace.left;
+    const int lines = TextExtent(notice, GetWindowTextGbk(notice), ScaleToDpi(width, dpi)).cy;
+    PlaceChild(notice, noticePlace.left, noticePlace.top, width,
+               std::max<int>(noticePlace.bottom - noticePlace.top, ScaleFromDpi(lines, dpi)));
+    FitClientAreaToChildren(window, 8);
+}
 
 struct WindowState {
     const CleanerCore& core;
@@ -29,6 +57,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         } else if (LOWORD(wParam) == load_password_ids::kCancel) {
             SendMessageW(window, WM_CLOSE, 0, 0);
         }
+        return 0;
+    case WM_DPICHANGED:
+        RescaleForDpi(window, wParam, lParam);
+        FitLayout(window);
         return 0;
     case WM_CLOSE:
         if (!state->verified) {
@@ -67,15 +99,17 @@ HWND CreateLoadPasswordWindow(HWND owner, const CleanerCore& core, MessageSink s
     }
     SetWindowTextGbk(window, "载入密码限制");
     const DWORD child = WS_VISIBLE;
-    CreateChild(window, L"STATIC", "请输入密码以解密文档：", child, 8, 8, 144, 32, -1);
-    CreateChild(window, L"EDIT", "", child | WS_TABSTOP | ES_AUTOHSCROLL, 136, 8, 240, 32,
+    CreateChild(window, L"STATIC", "请输入密码以解密文档：", child | SS_CENTERIMAGE, 8, 8, 144, 32, kPrompt);
+    CreateChild(window, L"EDIT", "", child | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 136, 8, 240, 32,
                 load_password_ids::kPassword, WS_EX_CLIENTEDGE);
     CreateChild(window, L"BUTTON", "取消", child | WS_TABSTOP | BS_PUSHBUTTON, 8, 48, 168, 32,
                 load_password_ids::kCancel);
     CreateChild(window, L"BUTTON", "确定", child | WS_TABSTOP | BS_DEFPUSHBUTTON, 176, 48, 208, 32,
                 load_password_ids::kConfirm);
-    CreateChild(window, L"STATIC", kNotice, child, 3, 86, 384, 42, -1);
+    CreateChild(window, L"STATIC", kNotice, child, 3, 86, 384, 42, kNoticeLabel);
     ApplyChineseFont(window);
+    FitLayout(window);
+    CentreOverOwner(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(GetDlgItem(window, load_password_ids::kPassword));
     return window;

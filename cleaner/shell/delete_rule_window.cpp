@@ -1,28 +1,45 @@
 #include "cleaner/shell/delete_rule_window.h"
 
 #include "cleaner/store/rule_deletion.h"
+#include "platform/dpi.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace zc {
 namespace {
 
+// The label takes the width its text needs; the box starts after it and ends
+// where it always does, before the button.
+void FitLayout(HWND window) {
+    HWND label = GetDlgItem(window, kDeleteLabel);
+    WidenToText(label);
+    const RECT labelPlace = DesignPlace(label);
+    const RECT boxPlace = DesignPlace(GetDlgItem(window, kDeleteNameBox));
+    PlaceChild(GetDlgItem(window, kDeleteNameBox), labelPlace.right, boxPlace.top,
+               boxPlace.right - labelPlace.right, boxPlace.bottom - boxPlace.top);
+    FitClientAreaToChildren(window, 8);
+}
+
 struct DeleteRuleState {
     const CleanerCore& core;
     UserInterface& ui;
-    bool closed = false;
+    std::function<void()> afterDeletion;
 };
 
 LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = AttachedState<DeleteRuleState>(window, message, lParam);
     switch (message) {
     case WM_COMMAND:
-        // Enter in the box (IDOK) deletes nothing; Esc (IDCANCEL) closes the window.
-        if (LOWORD(wParam) == kDeleteButton && state != nullptr) {
+        // Enter (IDOK) presses "删除"; Esc (IDCANCEL) closes the window.
+        if ((LOWORD(wParam) == kDeleteButton || LOWORD(wParam) == IDOK) && state != nullptr) {
             DeleteRule(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
+            if (state->afterDeletion) {
+                state->afterDeletion();
+            }
             return 0;
         }
         if (LOWORD(wParam) == IDCANCEL) {
@@ -33,10 +50,9 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_CTLCOLORSTATIC:
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DESTROY:
-        if (state != nullptr) {
-            state->closed = true;
-        }
+    case WM_DPICHANGED:
+        RescaleForDpi(window, wParam, lParam);
+        FitLayout(window);
         return 0;
     default:
         break;
@@ -46,43 +62,36 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
 
 } // namespace
 
-void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui) {
+void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui, const std::string& name,
+                          std::function<void()> afterDeletion) {
+    if (HWND open = FindWindowExW(nullptr, nullptr, kDeleteRuleWindowClass, nullptr);
+        open != nullptr && GetWindow(open, GW_OWNER) == owner) {
+        SetForegroundWindow(open);
+        return;
+    }
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     RegisterWindowClass(instance, kDeleteRuleWindowClass, DeleteRuleProcedure, COLOR_BTNFACE);
 
-    DeleteRuleState state{core, ui};
+    DeleteRuleState state{core, ui, std::move(afterDeletion)};
+    const int dpi = WindowDpi(owner);
     HWND window =
         CreateWindowExW(WS_EX_DLGMODALFRAME, kDeleteRuleWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        50, 50, 425, 73, owner, nullptr, instance, &state);
+                        ScaleToDpi(50, dpi), ScaleToDpi(50, dpi), ScaleToDpi(425, dpi), ScaleToDpi(73, dpi),
+                        owner, nullptr, instance, &state);
     if (window == nullptr) {
         return;
     }
     SetWindowTextGbk(window, "删除规则");
-    HWND label = CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE, 0, 8, 80, 24, kDeleteLabel);
-    HWND box = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24,
+    CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE | SS_CENTERIMAGE, 0, 8, 80, 24, kDeleteLabel);
+    HWND box = CreateChild(window, L"EDIT", name, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24,
                            kDeleteNameBox, WS_EX_CLIENTEDGE);
-    CreateChild(window, L"BUTTON", "删除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 341, 4, 72, 32,
+    CreateChild(window, L"BUTTON", "删除", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 341, 4, 72, 32,
                 kDeleteButton);
     ApplyChineseFont(window);
-    // The label takes the width its text needs in the chosen font; the box starts after it.
-    const int labelWidth = std::max(80, static_cast<int>(TextExtent(label, GetWindowTextGbk(label)).cx));
-    SetWindowPos(label, nullptr, 0, 8, labelWidth, 24, SWP_NOZORDER);
-    SetWindowPos(box, nullptr, labelWidth, 8, 80 + 256 - labelWidth, 24, SWP_NOZORDER);
+    FitLayout(window);
+    SendMessageW(box, EM_SETSEL, 0, -1);
 
-    EnableWindow(owner, FALSE);
-    ShowWindow(window, SW_SHOW);
-    MSG message{};
-    while (!state.closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(window, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-    if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-    }
+    RunModalWindow(owner, window, box);
 }
 
 } // namespace zc

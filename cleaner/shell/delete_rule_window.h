@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 namespace zc {
 
 // Identifiers of the window's controls (the end-to-end driver uses them).
@@ -13,7 +16,10 @@ enum : int { kDeleteNameBox = 3001, kDeleteButton = 3002, kDeleteLabel = 3003 };
 
 inline constexpr const wchar_t* kDeleteRuleWindowClass = L"ZephonCleanerDeleteRule";
 
-// Shows the window over owner and returns when it is closed.
-void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui);
+// Shows the window over owner, its box holding name, and returns when it is
+// closed; afterDeletion runs after each press of "删除". While the window is
+// open, another call brings it to the front instead.
+void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui,
+                          const std::string& name = "", std::function<void()> afterDeletion = {});
 
 } // namespace zc

@@ -1,6 +1,7 @@
 #include "cleaner/shell/details_window.h"
 
 #include "cleaner/script/size_text.h"
+#include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
 #include "platform/window_object.h"
@@ -78,7 +79,7 @@ class DetailsWindow {
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
             column.fmt = columns[i].format;
-            column.cx = columns[i].width;
+            column.cx = ScaleToDpi(columns[i].width, WindowDpi(window_));
             column.pszText = title.data();
             SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
         }
@@ -161,8 +162,10 @@ HWND ShowDetailsWindow(HWND owner, std::shared_ptr<const CleanupReport> report) 
         RegisterWindowClass(instance, kDetailsWindowClass, DetailsWindow::Procedure, COLOR_BTNFACE);
         RECT ownerRect{};
         GetWindowRect(owner, &ownerRect);
+        const int dpi = WindowDpi(owner);
         window = CreateWindowExW(0, kDetailsWindowClass, L"", WS_OVERLAPPEDWINDOW, ownerRect.left + 30,
-                                 ownerRect.top + 30, 720, 420, owner, nullptr, instance, &report);
+                                 ownerRect.top + 30, ScaleToDpi(720, dpi), ScaleToDpi(420, dpi), owner, nullptr,
+                                 instance, &report);
     }
     if (window != nullptr) {
         ShowWindow(window, SW_SHOWNORMAL);

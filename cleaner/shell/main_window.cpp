@@ -12,9 +12,11 @@
 #include "cleaner/net/notice_fetch.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/util/timed_message_box.h"
+#include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
@@ -95,9 +97,11 @@ DWORD WINAPI NoticeWorker(LPVOID argument) {
 HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
     RegisterWindowClass(instance, kMainWindowClass, Procedure);
     const CreateArguments arguments{&core, &noticeServer};
+    const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 554, 369,
-                           nullptr, CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
+                           ScaleToDpi(50, dpi), ScaleToDpi(554, dpi), ScaleToDpi(369, dpi), nullptr,
+                           CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,6 +138,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_DPICHANGED:
+        RescaleForDpi(window_, wParam, lParam);
+        FitLayout();
+        return 0;
     case WM_DESTROY:
         OnDestroy();
         PostQuitMessage(0);
@@ -165,8 +173,8 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"BUTTON", "公告", BS_GROUPBOX, 8, 24, 248, 120, -1),
         CreateChild(window_, L"EDIT", "", text, 8 + 3, 24 + 16, 240, 96, ids::kAnnouncement,
                     WS_EX_CLIENTEDGE),
-        CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 139, 248, 120, -1),
-        CreateChild(window_, L"EDIT", "", text, 8 + 3, 139 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
+        CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 148, 248, 120, -1),
+        CreateChild(window_, L"EDIT", "", text, 8 + 3, 148 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
     };
     pages_[1] = {
         CreateChild(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
@@ -198,11 +206,22 @@ void MainWindow::CreateControls() {
     statusBar_ = CreateChild(window_, STATUSCLASSNAMEW, "", WS_VISIBLE, 0, 298, 548, 20, ids::kStatusBar);
     ApplyChineseFont(window_);
     EnableCleanupButtons();
+    FitLayout();
     ShowPage(0);
 }
 
+// The labels of "首页" take the width their text needs; the window holds the
+// tab control with the status bar below it.
+void MainWindow::FitLayout() {
+    for (HWND label : {pages_[0][0], pages_[0][1]}) {
+        WidenToText(label);
+    }
+    ruleList_.FitColumn();
+    FitClientAreaToChildren(window_, 0);
+}
+
 void MainWindow::OnCreated() {
-    int width = 999;
+    int width = ScaleToDpi(999, WindowDpi(window_));
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
@@ -213,11 +232,15 @@ void MainWindow::OnCreated() {
 
 void MainWindow::OnCommand(int id) {
     switch (id) {
-    case ids::kMenuDelete:
-        ShowDeleteRuleWindow(window_, core_, *this);
+    case ids::kMenuDelete: {
+        const int selected = ruleList_.Selected();
+        ShowDeleteRuleWindow(window_, core_, *this, selected >= 0 ? NameAtPosition(core_, selected) : "",
+                             [this] { RefreshShownRuleList(); });
         break;
+    }
     case ids::kMenuImport:
         ImportPackage(core_, *this);
+        RefreshShownRuleList();
         break;
     case ids::kMenuExit:
         OnClose();
@@ -324,6 +347,12 @@ void MainWindow::OpenLogFolder() {
     ShellExecuteW(window_, L"open", ToWide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void MainWindow::RefreshShownRuleList() {
+    if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) == 1) {
+        RefreshRuleList(core_, *this, ruleList_);
+    }
+}
+
 void MainWindow::OnDestroy() {
     // A run still going when the window goes (the system ends the session)
     // is stopped at its next file or line.
@@ -392,6 +421,10 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.hwndOwner = window_;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
+    // Packages first; every file second, so that a wrong extension can still be chosen and refused.
+    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
+                                ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
+    dialog.lpstrFilter = filter.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) {
         return "";

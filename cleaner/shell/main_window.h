@@ -40,6 +40,7 @@ class MainWindow : public UserInterface {
     friend LRESULT RouteToWindowObject(HWND, UINT, WPARAM, LPARAM, Make);
 
     void CreateControls();
+    void FitLayout();
     void OnCreated();
     void OnCommand(int id);
     void OnNotify(const NMHDR* header);
@@ -50,6 +51,8 @@ class MainWindow : public UserInterface {
     void OnCleanupFinished();
     void EnableCleanupButtons();
     void OpenLogFolder();
+    // Rebuilds the rule list when its page is the one shown.
+    void RefreshShownRuleList();
 
     HWND window_;
     const CleanerCore& core_;

@@ -23,12 +23,16 @@ void RuleListView::Attach(HWND listView) {
     list_ = listView;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
                  LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    RECT client{};
-    GetClientRect(list_, &client);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
-    column.cx = client.right - client.left;
     SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    FitColumn();
+}
+
+void RuleListView::FitColumn() {
+    RECT client{};
+    GetClientRect(list_, &client);
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, client.right - client.left);
 }
 
 void RuleListView::Clear() {
@@ -48,6 +52,10 @@ void RuleListView::Append(const std::string& caption) {
 
 int RuleListView::Count() const {
     return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+}
+
+int RuleListView::Selected() const {
+    return static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 bool RuleListView::IsChecked(int position) const {

@@ -11,12 +11,16 @@ class RuleListView : public CheckList {
     // Turns the list view into a one-column check list.
     void Attach(HWND listView);
     HWND Handle() const { return list_; }
+    // The one column takes the list's whole width.
+    void FitColumn();
 
     void Clear() override;
     void Append(const std::string& caption) override;
     int Count() const override;
     bool IsChecked(int position) const override;
     void SetChecked(int position, bool checked) override;
+    // The position of the selected line, -1 when none is selected.
+    int Selected() const;
 
     // True when the list-view notification reports a check mark changed by
     // the user (changes made by the program are not reported).

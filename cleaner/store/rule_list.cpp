@@ -29,7 +29,7 @@ bool IsRuleSwitchedOn(const CleanerCore& core, const std::string& name) {
     return ReadIniValue(core.PathOf(paths::kSum), kSwitchSection, name) == "True";
 }
 
-std::string ListedNameAt(const CleanerCore& core, int position) {
+std::string NameAtPosition(const CleanerCore& core, int position) {
     return ReadIniValue(core.PathOf(paths::kListPositions), kPositionSection, std::to_string(position));
 }
 
@@ -50,7 +50,7 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
     WriteIniValues(core.PathOf(paths::kListPositions), kPositionSection, positions);
     ui.SetStatus("[系统状态]正在读取基础配置...");
     for (int p = 0; p < list.Count(); ++p) {
-        list.SetChecked(p, IsRuleSwitchedOn(core, ListedNameAt(core, p)));
+        list.SetChecked(p, IsRuleSwitchedOn(core, NameAtPosition(core, p)));
     }
     ui.SetStatus("[系统状态]初始化完毕...");
 }
@@ -58,7 +58,7 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list) {
     std::vector<std::pair<std::string, std::string>> switches;
     for (int p = 0; p < list.Count(); ++p) {
-        switches.emplace_back(ListedNameAt(core, p), list.IsChecked(p) ? "True" : "False");
+        switches.emplace_back(NameAtPosition(core, p), list.IsChecked(p) ? "True" : "False");
     }
     WriteIniValues(core.PathOf(paths::kSum), kSwitchSection, switches);
 }

@@ -61,8 +61,9 @@ std::string RuleCaption(const std::string& author, const std::string& version, c
 // restores the check marks from the switches in Sum.zcd.
 void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list);
 
-// The rule name at a list position, as the last rebuild wrote it to temp.zcd [RUNI].
-std::string ListedNameAt(const CleanerCore& core, int position);
+// The name of the rule listed at the position (0 for the first line) by the
+// last refresh; empty when there is none.
+std::string NameAtPosition(const CleanerCore& core, int position);
 
 // Stores the check mark of every listed rule as its switch, with one write of
 // Sum.zcd.

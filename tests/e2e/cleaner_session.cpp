@@ -1,6 +1,7 @@
 #include "tests/e2e/cleaner_session.h"
 
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/delete_rule_window.h"
 #include "platform/file_system.h"
 #include "tests/e2e/controls.h"
 #include "tests/e2e/dialogs.h"
@@ -44,6 +45,35 @@ void CleanerSession::ChooseMenu(int command) const {
 void CleanerSession::ChooseImport(const std::string& packagePath) const {
     ChooseMenu(ids::kMenuImport);
     ChooseFile(WaitForFileDialog(ProcessId()), packagePath);
+}
+
+HWND CleanerSession::OpenDeletionWindow() const {
+    ChooseMenu(ids::kMenuDelete);
+    HWND deletion = nullptr;
+    Require(testing::WaitUntil(
+                [&] {
+                    return (deletion = testing::FindTopWindow(ProcessId(), kDeleteRuleWindowClass)) !=
+                           nullptr;
+                },
+                kPatienceMs),
+            "the deletion window did not appear");
+    RequireText(testing::TextOf(deletion), "删除规则", "the deletion window's caption");
+    return deletion;
+}
+
+HWND CleanerSession::ImportAskingForPassword(const std::string& packagePath) const {
+    ChooseImport(packagePath);
+    ExpectMessageBox(ProcessId(), "Tips", "请在接下来的窗口中提供密码\r\n输入密码后请重新导入！");
+    HWND window = nullptr;
+    Require(testing::WaitUntil(
+                [&] {
+                    return (window = testing::FindTopWindow(ProcessId(), L"ZephonCleanerLoadPassword")) !=
+                           nullptr;
+                },
+                kPatienceMs),
+            "the password window did not appear");
+    RequireText(testing::TextOf(window), "载入密码限制", "the password window's caption");
+    return window;
 }
 
 void CleanerSession::OpenPage(Page page) const {

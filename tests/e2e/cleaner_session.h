@@ -37,6 +37,11 @@ class CleanerSession {
     // messages of the import are left to the caller.
     void ChooseImport(const std::string& packagePath) const;
     void ChooseMenu(int command) const;
+    // Chooses "删除规则" and returns the deletion window.
+    HWND OpenDeletionWindow() const;
+    // Imports the locked package, answers the request for its password and
+    // returns the password window that follows.
+    HWND ImportAskingForPassword(const std::string& packagePath) const;
     // Opens the page by a click on its tab.
     void OpenPage(Page page) const;
     // Opens "应用程序" and switches the listed rule on by a click on its check box.

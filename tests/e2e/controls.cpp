@@ -1,5 +1,6 @@
 #include "tests/e2e/controls.h"
 
+#include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
 #include "tests/e2e/step.h"
@@ -197,7 +198,7 @@ void DoubleClickListBoxRow(HWND list, int row) {
 bool LabelFitsOneLine(HWND label) {
     const std::wstring text = ToWide(testing::TextOf(label));
     HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, ChineseUiFont());
+    const HGDIOBJ previous = SelectObject(screen, ChineseUiFont(WindowDpi(label)));
     SIZE needed{};
     GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &needed);
     SelectObject(screen, previous);

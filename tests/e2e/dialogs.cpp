@@ -1,9 +1,12 @@
 #include "tests/e2e/dialogs.h"
 
+#include "platform/gbk.h"
 #include "tests/e2e/controls.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/e2e/step.h"
 #include "tests/support/window_driver.h"
+
+#include <dlgs.h>
 
 #include <functional>
 
@@ -69,6 +72,19 @@ void ChooseFile(HWND dialog, const std::string& path) {
     SetText(FileNameBox(dialog), path);
     Screenshot(dialog, "file-dialog");
     PressAndWaitGone(dialog, IDOK, "the open-file dialog");
+}
+
+std::vector<std::string> FileTypes(HWND dialog) {
+    HWND types = GetDlgItem(dialog, cmb1);
+    std::vector<std::string> texts;
+    const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(
+            static_cast<size_t>(SendMessageW(types, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
+        SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        texts.push_back(ToGbk(text.c_str()));
+    }
+    return texts;
 }
 
 void CancelFileDialog(HWND dialog) {

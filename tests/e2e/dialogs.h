@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace zc::e2e {
 
@@ -29,5 +30,8 @@ void ChooseFile(HWND dialog, const std::string& path);
 
 // Presses "取消" in the dialog.
 void CancelFileDialog(HWND dialog);
+
+// The texts of the dialog's file types, in the order offered.
+std::vector<std::string> FileTypes(HWND dialog);
 
 } // namespace zc::e2e

@@ -24,23 +24,6 @@ void ConfirmPassword(DWORD processId, HWND window, const std::string& password, 
     Require(IsWindow(window), "the password window closed after \"确定\"");
 }
 
-// Imports the package, answers the request for its password and returns the
-// password window that follows.
-HWND ImportAskingForPassword(const CleanerSession& cleaner, const std::string& package) {
-    cleaner.ChooseImport(package);
-    ExpectMessageBox(cleaner.ProcessId(), "Tips", "请在接下来的窗口中提供密码\r\n输入密码后请重新导入！");
-    HWND window = nullptr;
-    Require(testing::WaitUntil(
-                [&] {
-                    return (window = testing::FindTopWindow(cleaner.ProcessId(),
-                                                            L"ZephonCleanerLoadPassword")) != nullptr;
-                },
-                kPatienceMs),
-            "the password window did not appear");
-    RequireText(testing::TextOf(window), "载入密码限制", "the password window's caption");
-    return window;
-}
-
 } // namespace
 
 void LockedRule(const ScenarioFolders& folders) {
@@ -58,7 +41,7 @@ void LockedRule(const ScenarioFolders& folders) {
     Step("start Zephon Cleaner and import the locked package");
     CleanerSession cleaner(folders.cleaner);
     cleaner.WaitForStatus(kIdleStatus);
-    HWND passwordWindow = ImportAskingForPassword(cleaner, package);
+    HWND passwordWindow = cleaner.ImportAskingForPassword(package);
 
     Step("the password window: a wrong password, then \"取消\"");
     Screenshot(passwordWindow, "password");
@@ -71,7 +54,7 @@ void LockedRule(const ScenarioFolders& folders) {
             "a refused rule was installed");
 
     Step("import again: the right password, then \"取消\"");
-    passwordWindow = ImportAskingForPassword(cleaner, package);
+    passwordWindow = cleaner.ImportAskingForPassword(package);
     ConfirmPassword(cleaner.ProcessId(), passwordWindow, rule.encryptionId, "密码正确，请重新导入即可！");
     PressButton(GetDlgItem(passwordWindow, load_password_ids::kCancel));
     Require(

@@ -6,6 +6,8 @@
 #include "tests/e2e/step.h"
 #include "tests/support/temp_folder.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ const Scenario kScenarios[] = {
     {"locked-rule", zc::e2e::LockedRule}, {"refusals", zc::e2e::Refusals},
     {"rule-check", zc::e2e::RuleCheck},
     {"cleanup-page", zc::e2e::CleanupPage},
+    {"scaling", zc::e2e::Scaling},
 #ifdef ZC_E2E_NOTICE_CLEANER_EXE
     {"notices", zc::e2e::Notices},
 #endif
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         return Usage();
     }
+    // Places and sizes of the programs' windows are read in pixels, whatever the DPI.
+    SetProcessDPIAware();
     for (const Scenario& scenario : kScenarios) {
         if (std::strcmp(argv[1], scenario.name) != 0) {
             continue;

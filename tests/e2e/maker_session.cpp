@@ -58,7 +58,15 @@ std::vector<std::string> MakerSession::Check() {
 }
 
 void MakerSession::Close() {
-    Require(maker_.CloseAndWait(window_), "the maker did not end after its window was closed");
+    // A rule filled in but not exported makes the maker ask first: the author agrees.
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    testing::WaitUntil([&] { return !IsWindow(window_) || IsMessageBoxShown(maker_.Id()); }, kPatienceMs);
+    if (IsWindow(window_)) {
+        const MessageBoxSeen question = AnswerMessageBox(maker_.Id(), IDYES);
+        RequireText(question.text, "规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？",
+                    "the question on closing");
+    }
+    Require(maker_.WaitForExit(kPatienceMs), "the maker did not end after its window was closed");
 }
 
 std::string ExportRule(const std::string& makerFolder, const RuleDraft& rule) {

@@ -27,11 +27,16 @@ void Refusals(const ScenarioFolders& folders) {
     const std::string wrongExtension = folders.maker + "\\Twice.zip";
     CopyOneFile(package, wrongExtension);
 
-    Step("start Zephon Cleaner and import the package");
+    Step(
+        "start Zephon Cleaner and import the package while \"应用程序\" is shown: the list shows it at once");
     CleanerSession cleaner(folders.cleaner);
     cleaner.WaitForStatus(kIdleStatus);
+    cleaner.OpenPage(Page::Programs);
+    HWND list = cleaner.Control(ids::kRuleList);
     cleaner.ChooseImport(package);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
+    Require(testing::WaitUntil([&] { return ListItemCount(list) == 1; }, kPatienceMs),
+            "the imported rule is not listed");
 
     const struct {
         const char* what;
@@ -49,28 +54,25 @@ void Refusals(const ScenarioFolders& folders) {
     }
     Step("cancel the open-file dialog");
     cleaner.ChooseMenu(ids::kMenuImport);
-    CancelFileDialog(WaitForFileDialog(cleaner.ProcessId()));
+    HWND fileDialog = WaitForFileDialog(cleaner.ProcessId());
+    const std::vector<std::string> types = FileTypes(fileDialog);
+    Require(types == std::vector<std::string>{"规则包 (*.zcp)", "所有文件 (*.*)"},
+            "the open-file dialog offers " + std::to_string(types.size()) +
+                " other file types, the first \"" + (types.empty() ? "" : types[0]) + "\"");
+    CancelFileDialog(fileDialog);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "请选择以.zcp结尾的ZC-Rules文件");
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");
 
     Step("\"常规\" > \"删除规则\": delete the rule");
-    cleaner.ChooseMenu(ids::kMenuDelete);
-    HWND deletion = nullptr;
-    Require(testing::WaitUntil(
-                [&] {
-                    return (deletion = testing::FindTopWindow(cleaner.ProcessId(), kDeleteRuleWindowClass)) !=
-                           nullptr;
-                },
-                kPatienceMs),
-            "the deletion window did not appear");
-    RequireText(testing::TextOf(deletion), "删除规则", "the deletion window's caption");
+    ClickAt(list, POINT{120, 8}); // selects the rule: the deletion window starts with its name
+    HWND deletion = cleaner.OpenDeletionWindow();
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
-    SetText(nameBox, rule.name);
+    RequireText(testing::TextOf(nameBox), rule.name, "the name the deletion window starts with");
     Screenshot(deletion, "deletion");
     Require(LabelFitsOneLine(GetDlgItem(deletion, kDeleteLabel)),
             "the label does not fit its text on one line");
 
-    Step("Tab moves between the box and \"删除\"; Enter in the box deletes nothing");
+    Step("Tab moves between the box and \"删除\"; Enter presses \"删除\"");
     ClickAt(nameBox, POINT{4, 4});
     Require(testing::WaitUntil([&] { return FocusedControl(deletion) == nameBox; }, kPatienceMs),
             "a click does not put the focus into the box");
@@ -80,14 +82,12 @@ void Refusals(const ScenarioFolders& folders) {
                 "Tab does not move the focus to control " + std::to_string(GetDlgCtrlID(next)));
     }
     PressKey(nameBox, VK_RETURN);
-    Require(!testing::WaitUntil([&] { return IsMessageBoxShown(cleaner.ProcessId()); }, 2000),
-            "Enter in the box started the deletion");
-    Require(FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "Enter in the box deleted the rule");
-    for (const char* answer : {"已成功删除规则：Twice", "该规则不存在！"}) {
-        PressButton(GetDlgItem(deletion, kDeleteButton));
-        ExpectMessageBox(cleaner.ProcessId(), "ERROR", answer);
-        Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
-    }
+    ExpectMessageBox(cleaner.ProcessId(), "ERROR", "已成功删除规则：Twice");
+    Require(testing::WaitUntil([&] { return ListItemCount(list) == 0; }, kPatienceMs),
+            "the deleted rule is still listed while the deletion window is open");
+    Require(!FileExists(folders.cleaner + "\\Rules\\Program\\Twice"), "the rule folder is still there");
+    PressButton(GetDlgItem(deletion, kDeleteButton));
+    ExpectMessageBox(cleaner.ProcessId(), "ERROR", "该规则不存在！");
     Step("Esc closes the deletion window");
     PressKey(nameBox, VK_ESCAPE);
     Require(testing::WaitUntil([&] { return !IsWindow(deletion); }, kPatienceMs),

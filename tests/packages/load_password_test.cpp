@@ -7,12 +7,16 @@
 #include "platform/profile.h"
 #include "platform/window_text.h"
 #include "tests/packages/package_files.h"
+#include "tests/support/keyboard.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace zc {
 namespace {
@@ -108,19 +112,37 @@ TEST_F(LoadPasswordWindowTest, ShowsItsCaptionAndControls) {
     window_ = CreateLoadPasswordWindow(nullptr, core_, sink_);
     ASSERT_NE(window_, nullptr);
     EXPECT_EQ(GetWindowTextGbk(window_), "载入密码限制");
-    RECT frame{};
-    GetWindowRect(window_, &frame);
-    EXPECT_EQ(frame.right - frame.left, 395);
-    EXPECT_EQ(frame.bottom - frame.top, 160);
     EXPECT_EQ(GetWindowTextGbk(GetDlgItem(window_, load_password_ids::kCancel)), "取消");
     EXPECT_EQ(GetWindowTextGbk(GetDlgItem(window_, load_password_ids::kConfirm)), "确定");
     HWND edit = GetDlgItem(window_, load_password_ids::kPassword);
     RECT box{};
     GetWindowRect(edit, &box);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&box), 2);
-    EXPECT_EQ(box.left, 136);
+    EXPECT_EQ(box.right, 376);
     EXPECT_EQ(box.top, 8);
-    EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD, 0) << "the password is shown in clear";
+    EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD, 0) << "the password is hidden";
+}
+
+// Whatever the DPI, the prompt stays beside the box and the notice is read to
+// its last line.
+TEST_F(LoadPasswordWindowTest, KeepsItsLayoutAtEveryDpiAndOpensOverItsOwner) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 200, 100, 600, 400, nullptr, nullptr,
+                                 nullptr, nullptr);
+    window_ = CreateLoadPasswordWindow(owner, core_, sink_);
+    ASSERT_NE(window_, nullptr);
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    EXPECT_LE(std::abs((frame.left + frame.right) / 2 - 500), 1);
+    EXPECT_LE(std::abs((frame.top + frame.bottom) / 2 - 300), 1);
+    int dpi = 96;
+    for (int next : {144, 192, 120}) {
+        EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI";
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+    }
+    EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI";
+    DestroyWindow(window_);
+    DestroyWindow(owner);
 }
 
 TEST_F(LoadPasswordWindowTest, WrongThenRightPasswordAndClosingAfterSuccessSaysNothingWrong) {
@@ -151,6 +173,32 @@ TEST_F(LoadPasswordWindowTest, ClosingWithoutASuccessfulCheckSaysTheImportFailed
     SendMessageW(GetDlgItem(window_, load_password_ids::kCancel), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_EQ(shown_, Messages{kWrong});
+}
+
+// Tab walks the box and both buttons in reading order, Enter presses "确定"
+// and Esc presses "取消".
+TEST_F(LoadPasswordWindowTest, KeysWalkConfirmAndCancel) {
+    PlaceLockedRule("Chrome", "RMF C:\\a.txt", "secret");
+    window_ = CreateLoadPasswordWindow(nullptr, core_, sink_);
+    ASSERT_NE(window_, nullptr);
+    const auto press = [this](WPARAM key, bool shift) {
+        return GetDlgCtrlID(testing::PressDialogKey(window_, key, shift));
+    };
+    using ids = std::vector<int>;
+    ids visited{GetDlgCtrlID(GetFocus())};
+    for (bool shift : {false, false, false, true}) {
+        visited.push_back(press(VK_TAB, shift));
+    }
+    EXPECT_EQ(visited,
+              (ids{load_password_ids::kPassword, load_password_ids::kCancel, load_password_ids::kConfirm,
+                   load_password_ids::kPassword, load_password_ids::kConfirm}));
+
+    SetFocus(GetDlgItem(window_, load_password_ids::kPassword));
+    SetWindowTextGbk(GetDlgItem(window_, load_password_ids::kPassword), "secret");
+    press(VK_RETURN, false);
+    EXPECT_EQ(shown_, Messages{kRight});
+    press(VK_ESCAPE, false);
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(LoadPasswordWindowTest, OwnerIsEnabledAgainWhenTheWindowCloses) {

@@ -17,6 +17,7 @@ class PrintedMessages : public zc::MakerMessages {
     void ShowMessage(const std::string& text, const std::string& caption) override {
         last = caption + ": " + text;
     }
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
     std::string last;
 };
 

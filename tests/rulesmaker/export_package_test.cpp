@@ -27,7 +27,13 @@ class RecordingMessages : public MakerMessages {
     void ShowMessage(const std::string& text, const std::string& caption) override {
         shown.emplace_back(text, caption);
     }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        asked.emplace_back(text, caption);
+        return answer;
+    }
     std::vector<Message> shown;
+    std::vector<Message> asked;
+    bool answer = true; // to every question
 };
 
 RuleFields SimpleRule(const std::string& name = "CleanTest") {
@@ -44,9 +50,13 @@ RuleFields SimpleRule(const std::string& name = "CleanTest") {
 
 class ExportPackageTest : public ::testing::Test {
   protected:
-    std::vector<Message> Export(const RuleFields& rule, const std::string& directory = "") {
+    // The messages of one export, its questions going to asked_, each answered with replace.
+    std::vector<Message> Export(const RuleFields& rule, const std::string& directory = "",
+                                bool replace = true) {
         RecordingMessages messages;
+        messages.answer = replace;
         ExportPackage(rule, directory.empty() ? program_.Path() : directory, work_.Path(), messages);
+        asked_ = messages.asked;
         return messages.shown;
     }
     std::map<std::string, std::string> Members(const std::string& name) const {
@@ -64,6 +74,7 @@ class ExportPackageTest : public ::testing::Test {
 
     testing::TempFolder program_;
     testing::TempFolder work_;
+    std::vector<Message> asked_;
 };
 
 TEST_F(ExportPackageTest, EmptyApplicationIsRefusedButBlanksAreAccepted) {
@@ -156,9 +167,18 @@ TEST_F(ExportPackageTest, EmptyBoxesGiveEmptyValuesZeroSpecVerAndAnEmptyMain) {
 TEST_F(ExportPackageTest, ExportingAgainReplacesThePackage) {
     RuleFields rule = SimpleRule();
     ASSERT_EQ(Export(rule).size(), 1u);
+    const std::string first = ReadFileBytes(program_ / "CleanTest.zcp");
     rule.script = "ECHO second";
     rule.author = "Other";
+    const Message question{"运行目录下已有规则包 CleanTest.zcp，要替换它吗？", "ZC-RulesMaker"};
+    // Answered No, the question is all that happens.
+    EXPECT_EQ(Export(rule, "", false), std::vector<Message>{});
+    EXPECT_EQ(asked_, std::vector<Message>{question});
+    EXPECT_EQ(ReadFileBytes(program_ / "CleanTest.zcp"), first);
+    ExpectOnlyPackage(rule.name);
+
     ASSERT_EQ(Export(rule), (std::vector<Message>{{kDone, "ZC-RulesMaker"}}));
+    EXPECT_EQ(asked_, std::vector<Message>{question});
     ExpectOnlyPackage(rule.name);
     const auto members = Members(rule.name);
     ASSERT_EQ(members.size(), 4u);

@@ -2,10 +2,14 @@
 // decimal-number boxes.
 #include "rulesmaker/control_ids.h"
 #include "rulesmaker/maker_window.h"
+#include "rulesmaker/key_prompt_window.h"
+#include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/modal_action.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -232,6 +236,72 @@ TEST_F(MakerWindowTest, EveryLabelFitsItsText) {
     const RECT exportButton = PlaceOf(maker_ids::kExport);
     EXPECT_GE(required.left, check.right);
     EXPECT_LE(required.right, exportButton.left);
+}
+
+// At 96, 150 and 200 percent both pages show their controls inside the
+// window, none over another, every text whole.
+TEST_F(MakerWindowTest, BothPagesKeepTheirLayoutAtEveryDpi) {
+    int dpi = 96;
+    for (int next : {144, 192, 96}) {
+        EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{}) << dpi << " DPI";
+        const RECT exportButton = PlaceOf(maker_ids::kExport);
+        EXPECT_EQ(exportButton.left, MulDiv(558, dpi, 96));
+        EXPECT_EQ(exportButton.right - exportButton.left, MulDiv(120, dpi, 96));
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+    }
+}
+
+// A locked package opened again: the author types the obfuscation ID into
+// the prompt, every box is filled back and nothing counts as changed.
+TEST_F(MakerWindowTest, OpeningALockedPackageFillsTheBoxesBack) {
+    const std::pair<int, const char*> boxes[] = {
+        {maker_ids::kName, "Reopened"},     {maker_ids::kProgramName, "App"},
+        {maker_ids::kEncryptionId, "k3y"},  {maker_ids::kObfuscationId, "h1de"},
+        {maker_ids::kScript, "ECHO again"},
+    };
+    for (const auto& [id, text] : boxes) {
+        SetWindowTextGbk(Box(id), text);
+    }
+    std::string message;
+    testing::AnswerNextMessageBox(IDOK, message);
+    SendMessageW(Box(maker_ids::kExport), BM_CLICK, 0, 0);
+    EXPECT_EQ(message, "导出完成，已成功导出到运行目录下！");
+    for (const auto& [id, text] : boxes) {
+        SetWindowTextGbk(Box(id), "");
+    }
+
+    testing::WhileModal([] {
+        HWND prompt = FindWindowW(kKeyPromptWindowClass, nullptr);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(GetWindowTextGbk(GetDlgItem(prompt, key_prompt_ids::kQuestion)), "混淆编号:");
+        EXPECT_EQ(testing::LayoutProblems(prompt), std::vector<std::string>{});
+        SetWindowTextGbk(GetDlgItem(prompt, key_prompt_ids::kKey), "h1de");
+        SendMessageW(GetDlgItem(prompt, key_prompt_ids::kConfirm), BM_CLICK, 0, 0);
+    });
+    // The window's state object; the file dialog before the opening is left out.
+    auto* maker = reinterpret_cast<MakerWindow*>(GetWindowLongPtrW(window_, GWLP_USERDATA));
+    maker->OpenPackageFile(program_ / "Reopened.zcp");
+    for (const auto& [id, text] : boxes) {
+        EXPECT_EQ(TextOf(id), text) << id;
+    }
+    // Nothing was changed since: closing asks nothing.
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window_));
+}
+
+// Closing after a change asks first; No keeps the window and its text.
+TEST_F(MakerWindowTest, ClosingWithChangesAsksFirst) {
+    Type(maker_ids::kAuthor, "Me");
+    std::string question;
+    testing::AnswerNextMessageBox(IDNO, question);
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(question, "规则还没有导出，关闭后所填的内容将丢失。仍要关闭吗？");
+    ASSERT_TRUE(IsWindow(window_));
+    EXPECT_EQ(TextOf(maker_ids::kAuthor), "Me");
+    testing::AnswerNextMessageBox(IDYES, question);
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(MakerWindowTest, TutorialPageShowsTheGuideReadOnly) {

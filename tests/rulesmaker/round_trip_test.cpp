@@ -21,6 +21,7 @@ namespace {
 class IgnoredMessages : public MakerMessages {
   public:
     void ShowMessage(const std::string& text, const std::string&) override { last = text; }
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
     std::string last;
 };
 

@@ -6,9 +6,11 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/profile.h"
 #include "platform/file_system.h"
+#include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -92,8 +94,12 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
     EXPECT_EQ(GetWindowTextGbk(window_), "Zephon Cleaner");
     EXPECT_EQ(outer.left, 50);
     EXPECT_EQ(outer.top, 50);
-    EXPECT_EQ(outer.right - outer.left, 554);
-    EXPECT_EQ(outer.bottom - outer.top, 369);
+    // The client area holds the tab control and, below it, the status bar.
+    RECT client{};
+    GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, 552);
+    EXPECT_EQ(client.bottom, 304 + ClientRectOf(ids::kStatusBar).bottom - ClientRectOf(ids::kStatusBar).top);
+    EXPECT_EQ(ClientRectOf(ids::kStatusBar).top, 304);
 
     const struct {
         int id;
@@ -101,7 +107,7 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         const char* text;
     } controls[] = {
         {ids::kTabs, 0, 0, 552, 304, ""},           {ids::kAnnouncement, 11, 40, 240, 96, ""},
-        {ids::kUpdateNote, 11, 155, 240, 96, ""},   {ids::kRuleList, 8, 24, 528, 272, ""},
+        {ids::kUpdateNote, 11, 164, 240, 96, ""},   {ids::kRuleList, 8, 24, 528, 272, ""},
         {ids::kCleanupLog, 160, 24, 384, 272, ""},  {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
         {ids::kAnalyse, 8, 80, 136, 32, "分析"},     {ids::kStopCleanup, 8, 120, 136, 32, "停止"},
         {ids::kShowDetails, 8, 160, 136, 32, "查看详情"}, {ids::kClearLog, 10, 260, 136, 32, "清屏"},
@@ -121,6 +127,31 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         EXPECT_TRUE(style & ES_MULTILINE) << id;
         EXPECT_TRUE(style & ES_READONLY) << id;
         EXPECT_TRUE(style & WS_VSCROLL) << id;
+    }
+}
+
+// At 96, 150 and 200 percent every page shows its controls inside the window,
+// none over another or under the status bar, every text whole, and every
+// place and the font scaled from its 96-DPI value.
+TEST_F(MainWindowTest, EveryPageKeepsItsLayoutAtEveryDpi) {
+    HWND tabs = GetDlgItem(window_, ids::kTabs);
+    int dpi = WindowDpi(window_);
+    ASSERT_EQ(dpi, 96);
+    for (int next : {144, 192, 96}) {
+        EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{}) << dpi << " DPI";
+        const RECT log = ClientRectOf(ids::kCleanupLog);
+        EXPECT_EQ(log.left, ScaleToDpi(160, dpi));
+        EXPECT_EQ(log.bottom - log.top, ScaleToDpi(272, dpi));
+        RECT client{};
+        GetClientRect(window_, &client);
+        EXPECT_EQ(client.right, ScaleToDpi(552, dpi));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        EXPECT_EQ(font.lfHeight, -ScaleToDpi(12, dpi));
+
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+        EXPECT_EQ(WindowDpi(GetDlgItem(window_, ids::kRuleList)), dpi);
     }
 }
 
@@ -261,6 +292,26 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     }
     EXPECT_EQ(GetWindowTextGbk(log), "[INFO][A]line\r\n");
     EXPECT_EQ(Switch("A"), "");
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch pages from any control, as a click on
+// the tab would: "应用程序" shows the rules as they are now.
+TEST_F(RuleListPageTest, CtrlTabSwitchesPagesBothWays) {
+    ASSERT_TRUE(WaitForIdle());
+    ShowWindow(window_, SW_SHOW);
+    HWND tabs = GetDlgItem(window_, ids::kTabs);
+    Register("A", "甲");
+    SetFocus(GetDlgItem(window_, ids::kAnnouncement));
+    std::vector<LRESULT> pages;
+    for (bool backwards : {false, false, false, true, true}) {
+        testing::PressKey(window_, VK_TAB, backwards, true);
+        pages.push_back(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+        EXPECT_TRUE(IsWindowVisible(GetFocus())) << pages.back();
+        if (pages.back() == 1) {
+            EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 1);
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<LRESULT>{1, 2, 0, 2, 1}));
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// What a user would see wrong in a window's layout: a control sticking out
+// of the window, two controls on top of each other, a text that does not fit
+// its control.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace zc::testing {
+
+// One line per problem among the window's visible children, empty when there
+// is none. Controls may overlap only where one holds the other: a group box
+// or a tab control (below its tabs) around a control; nothing may overlap a
+// status bar.
+std::vector<std::string> LayoutProblems(HWND window);
+
+// LayoutProblems with each page of the window's tab control shown in turn,
+// as a click on its tab shows it; each line names its page (0 for the first).
+std::vector<std::string> LayoutProblemsOnEveryPage(HWND window);
+
+// What the Win32 messages of a DPI change send a top-level window when it
+// moves to a monitor of that DPI: its rectangle scaled from the current one.
+void SendDpiChange(HWND window, int fromDpi, int toDpi);
+
+} // namespace zc::testing

@@ -1,0 +1,35 @@
+#include "tests/support/modal_action.h"
+
+#include "platform/gbk.h"
+
+#include <utility>
+
+namespace zc::testing {
+namespace {
+
+std::function<void()> pendingAction;
+
+void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const std::function<void()> action = std::move(pendingAction);
+    action();
+}
+
+} // namespace
+
+void WhileModal(std::function<void()> action) {
+    pendingAction = std::move(action);
+    SetTimer(nullptr, 0, 10, RunPendingAction);
+}
+
+void AnswerNextMessageBox(int button, std::string& text) {
+    WhileModal([button, &text] {
+        HWND box = FindWindowW(L"#32770", nullptr);
+        wchar_t content[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, content, 512); // the static text of a message box
+        text = ToGbk(content);
+        SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    });
+}
+
+} // namespace zc::testing
