@@ -1,6 +1,7 @@
 // analyze and run: the analysis and the cleanup run of the page "清理",
 // with the pane lines on standard output or one JSON document.
 #include "cleaner/script/cleanup_run.h"
+#include "cleaner/script/running_programs.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/store/rule_list.h"
 #include "console/command_handlers.h"
@@ -107,11 +108,22 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     if (!AllNamesKnown(context)) {
         return ExitCode::kDoneWithProblems;
     }
+    std::vector<std::string> skip;
+    if (mode == CleanupMode::Clean && !context.HasOption("--force")) {
+        for (const RunningProgram& program :
+             RunningProgramsOf(context.core, RulesThatRun(context.core, context.line.operands), RunningImageNames())) {
+            skip.push_back(program.rule);
+        }
+    }
     PaneOutput pane(context.out, json);
     stopRequested = false;
     SetConsoleCtrlHandler(StopOnBreak, TRUE);
-    const CleanupReport report = RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands});
+    const CleanupReport report =
+        RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands, skip});
     SetConsoleCtrlHandler(StopOnBreak, FALSE);
+    if (!skip.empty()) {
+        context.out.ErrorLine("有规则因其程序正在运行而被跳过；要仍然清理它们，请加 --force。");
+    }
 
     if (json) {
         context.out.Line(ReportJson(report, pane, details || mode == CleanupMode::Clean));
@@ -120,7 +132,7 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
             context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" + FormatByteSize(file.size));
         }
     }
-    return pane.errors > 0 || report.stopped ? ExitCode::kDoneWithProblems : ExitCode::kDone;
+    return pane.errors > 0 || report.stopped || !skip.empty() ? ExitCode::kDoneWithProblems : ExitCode::kDone;
 }
 
 } // namespace

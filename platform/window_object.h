@@ -113,6 +113,18 @@ inline void MoveFocusAsTabDoes(HWND window, WPARAM wParam, LPARAM lParam) {
     SetFocus(next);
 }
 
+// The top-level window of the class that the owner owns; nothing when there
+// is none. Other programs may show windows of the same class.
+inline HWND FindOwnedWindow(HWND owner, const wchar_t* className) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window != nullptr;
+         window = FindWindowExW(nullptr, window, className, nullptr)) {
+        if (GetWindow(window, GW_OWNER) == owner) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // Waits for the thread to end while answering the messages it sends to this
 // thread's windows, so that a worker reporting to a window can finish.
 inline void WaitAnsweringSentMessages(HANDLE thread) {

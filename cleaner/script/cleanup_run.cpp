@@ -2,6 +2,7 @@
 
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/run_record.h"
+#include "cleaner/script/running_programs.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/script/tallying_disposal.h"
@@ -44,6 +45,10 @@ class PaneTranscript : public UserInterface {
     std::string text_;
 };
 
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // A listed rule and, when it does not run, the pane line that says why.
 struct ListedRule {
     std::string name;
@@ -53,7 +58,7 @@ struct ListedRule {
 std::vector<ListedRule> ListRules(const CleanerCore& core, const std::vector<std::string>& only) {
     std::vector<ListedRule> rules;
     for (const std::string& name : ListedRuleNames(core.ReadSealedText(core.PathOf(paths::kConfigList)))) {
-        const bool named = std::find(only.begin(), only.end(), name) != only.end();
+        const bool named = Contains(only, name);
         if (!only.empty() && !named) {
             continue;
         }
@@ -72,9 +77,11 @@ std::string FilesAndSpace(std::uint64_t files, std::uint64_t bytes) {
     return FormatCount(files) + " 个文件，" + FormatByteSize(bytes);
 }
 
-std::string RuleLine(CleanupMode mode, const RuleTally& rule) {
+// runningProgram: the rule's program when it is running, else "".
+std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
-        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) + "\r\n";
+        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
+               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") + "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
            FormatByteSize(rule.bytes) + "\r\n";
@@ -93,6 +100,16 @@ std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
 
 } // namespace
 
+std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector<std::string>& only) {
+    std::vector<std::string> names;
+    for (const ListedRule& rule : ListRules(core, only)) {
+        if (rule.skipLine.empty()) {
+            names.push_back(rule.name);
+        }
+    }
+    return names;
+}
+
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request) {
     const auto start = std::chrono::steady_clock::now();
     const bool analysing = request.mode == CleanupMode::Analyse;
@@ -102,11 +119,24 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     CleanupReport report;
     TallyingDisposal disposal(host.Files(), request.mode, report, request.stop);
 
-    const std::vector<ListedRule> rules = ListRules(core, request.only);
-    int toRun = 0;
-    for (const ListedRule& rule : rules) {
-        toRun += rule.skipLine.empty() ? 1 : 0;
+    std::vector<ListedRule> rules = ListRules(core, request.only);
+    for (ListedRule& rule : rules) {
+        if (rule.skipLine.empty() && Contains(request.skip, rule.name)) {
+            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) + " 正在运行，已跳过规则  " +
+                            rule.name + "!\r\n";
+        }
     }
+    const int toRun = static_cast<int>(
+        std::count_if(rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
+    std::vector<RunningProgram> running;
+    if (analysing) {
+        running = RunningProgramsOf(core, RulesThatRun(core, request.only), RunningImageNames());
+    }
+    const auto runningProgramOf = [&running](const std::string& rule) {
+        const auto found = std::find_if(running.begin(), running.end(),
+                                        [&rule](const RunningProgram& program) { return program.rule == rule; });
+        return found == running.end() ? std::string() : found->programName;
+    };
     int ran = 0;
     for (const ListedRule& rule : rules) {
         if (disposal.Stopped()) {
@@ -127,7 +157,7 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         }
         disposal.BeginRule(rule.name);
         RunRuleScript(host, disposal, pane, rule.name, script);
-        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back()));
+        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), runningProgramOf(rule.name)));
     }
     report.stopped = disposal.Stopped();
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -19,11 +19,19 @@ struct CleanupRequest {
     // When not empty, only these rules run, switched on or not; the other
     // rules of the list are passed over without a line.
     std::vector<std::string> only;
+    // Rules passed over this time because their program is running.
+    std::vector<std::string> skip;
 };
+
+// The rules whose scripts a run goes through, in order: the switched-on
+// "Program" rules, or those of only.
+std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector<std::string>& only = {});
 
 // A run reports each rule's files and space after its lines and the totals
 // at the end, and keeps a record of it in Bin\Log. An analysis reports what
-// each rule would delete and the total instead, and deletes nothing.
+// each rule would delete and the total instead, and deletes nothing; it
+// marks the rules whose program is running, since their figures may fall
+// short.
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request = {});
 
 } // namespace zc

@@ -11,11 +11,12 @@ CleanupWorker::~CleanupWorker() {
     StopAndWait();
 }
 
-void CleanupWorker::Start(CleanupMode mode) {
+void CleanupWorker::Start(CleanupMode mode, std::vector<std::string> skip) {
     if (Running()) {
         return;
     }
     mode_ = mode;
+    skip_ = std::move(skip);
     stop_ = false;
     ended_ = false;
     report_ = {};
@@ -25,7 +26,7 @@ void CleanupWorker::Start(CleanupMode mode) {
 DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     auto* self = static_cast<CleanupWorker*>(argument);
     WindowThreadInterface ui(self->window_, self->ui_);
-    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}});
+    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_});
     self->ended_ = true;
     PostMessageW(self->window_, kCleanupFinished, 0, 0);
     return 0;

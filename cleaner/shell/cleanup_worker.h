@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace zc {
 
@@ -25,8 +27,8 @@ class CleanupWorker {
     // Running and not yet at its end: kCleanupFinished is not yet on its way.
     bool Working() const { return Running() && !ended_; }
     CleanupMode Mode() const { return mode_; }
-    // Nothing when one is running already.
-    void Start(CleanupMode mode);
+    // Nothing when one is running already. skip: rules to pass over this time.
+    void Start(CleanupMode mode, std::vector<std::string> skip = {});
     // The run ends before its next file or line.
     void RequestStop() { stop_ = true; }
     // After kCleanupFinished: waits for the thread's end and gives its report.
@@ -43,6 +45,7 @@ class CleanupWorker {
     UserInterface& ui_;
     HANDLE thread_ = nullptr;
     CleanupMode mode_ = CleanupMode::Clean;
+    std::vector<std::string> skip_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false};
     CleanupReport report_;

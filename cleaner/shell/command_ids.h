@@ -10,6 +10,7 @@ enum : int {
     kMenuAuthor = 1004,
     kMenuAbout = 1005,
     kMenuLogFolder = 1006,
+    kMenuAlwaysSkipRunning = 1007,
 
     kTabs = 2001,
     kAnnouncement = 2002,

@@ -64,8 +64,7 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
 
 void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui, const std::string& name,
                           std::function<void()> afterDeletion) {
-    if (HWND open = FindWindowExW(nullptr, nullptr, kDeleteRuleWindowClass, nullptr);
-        open != nullptr && GetWindow(open, GW_OWNER) == owner) {
+    if (HWND open = FindOwnedWindow(owner, kDeleteRuleWindowClass)) {
         SetForegroundWindow(open);
         return;
     }

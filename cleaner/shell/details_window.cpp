@@ -154,8 +154,8 @@ class DetailsWindow {
 } // namespace
 
 HWND ShowDetailsWindow(HWND owner, std::shared_ptr<const CleanupReport> report) {
-    HWND window = FindWindowExW(nullptr, nullptr, kDetailsWindowClass, nullptr);
-    if (window != nullptr && GetWindow(window, GW_OWNER) == owner) {
+    HWND window = FindOwnedWindow(owner, kDetailsWindowClass);
+    if (window != nullptr) {
         reinterpret_cast<DetailsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))->Show(std::move(report));
     } else {
         const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));

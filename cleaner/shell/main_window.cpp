@@ -6,6 +6,8 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
+#include "cleaner/shell/running_programs_question.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/shell/window_thread_interface.h"
 #include "cleaner/shell/initialisation.h"
 #include "cleaner/shell/status_texts.h"
@@ -26,12 +28,14 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace zc {
 namespace {
 
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
+constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
 constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 
@@ -42,6 +46,7 @@ HMENU CreateMainMenu() {
     AppendMenuW(general, MF_STRING, ids::kMenuImport, ToWide("加入规则").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuDelete, ToWide("删除规则").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuLogFolder, ToWide("打开日志文件夹").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuAlwaysSkipRunning, ToWide(kAlwaysSkipRunningItem).c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -223,6 +228,8 @@ void MainWindow::FitLayout() {
 void MainWindow::OnCreated() {
     int width = ScaleToDpi(999, WindowDpi(window_));
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
+    CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning,
+                  AlwaysSkipsRunningPrograms(core_) ? MF_CHECKED : MF_UNCHECKED);
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
     initialisation_ =
@@ -248,6 +255,9 @@ void MainWindow::OnCommand(int id) {
     case ids::kMenuLogFolder:
         OpenLogFolder();
         break;
+    case ids::kMenuAlwaysSkipRunning:
+        ToggleAlwaysSkipRunning();
+        break;
     case ids::kMenuAuthor:
         ShowMessage(kAuthorCredit, "Tips");
         break;
@@ -261,7 +271,7 @@ void MainWindow::OnCommand(int id) {
         if (cleanup_.Running()) {
             ++queuedRuns_;
         } else {
-            StartCleanup(CleanupMode::Clean);
+            StartRun();
         }
         break;
     case ids::kAnalyse:
@@ -300,6 +310,40 @@ void MainWindow::StartCleanup(CleanupMode mode) {
     EnableCleanupButtons();
 }
 
+void MainWindow::StartRun() {
+    const std::vector<RunningProgram> running = RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
+    std::vector<std::string> skip;
+    for (const RunningProgram& program : running) {
+        skip.push_back(program.rule);
+    }
+    if (!running.empty() && !AlwaysSkipsRunningPrograms(core_)) {
+        bool alwaysSkip = false;
+        switch (AskAboutRunningPrograms(window_, running, alwaysSkip)) {
+        case RunningChoice::Skip:
+            if (alwaysSkip) {
+                SetAlwaysSkipRunningPrograms(core_, true);
+                CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning, MF_CHECKED);
+            }
+            break;
+        case RunningChoice::CleanAnyway:
+            skip.clear();
+            break;
+        case RunningChoice::Cancel:
+            return;
+        }
+    }
+    cleanup_.Start(CleanupMode::Clean, std::move(skip));
+    EnableCleanupButtons();
+}
+
+// The menu item shows whether running programs are always passed over, and
+// changes it back.
+void MainWindow::ToggleAlwaysSkipRunning() {
+    const bool always = !AlwaysSkipsRunningPrograms(core_);
+    SetAlwaysSkipRunningPrograms(core_, always);
+    CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning, always ? MF_CHECKED : MF_UNCHECKED);
+}
+
 void MainWindow::OnCleanupFinished() {
     const CleanupMode mode = cleanup_.Mode();
     CleanupReport report = cleanup_.Finish();
@@ -312,7 +356,7 @@ void MainWindow::OnCleanupFinished() {
     }
     if (queuedRuns_ > 0) {
         --queuedRuns_;
-        cleanup_.Start(CleanupMode::Clean);
+        StartRun();
     }
     EnableCleanupButtons();
 }

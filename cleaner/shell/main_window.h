@@ -48,6 +48,9 @@ class MainWindow : public UserInterface {
     void OnDestroy();
     void ShowPage(int page);
     void StartCleanup(CleanupMode mode);
+    // A run, after the question about running programs; nothing when cancelled.
+    void StartRun();
+    void ToggleAlwaysSkipRunning();
     void OnCleanupFinished();
     void EnableCleanupButtons();
     void OpenLogFolder();

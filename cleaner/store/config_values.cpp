@@ -28,4 +28,12 @@ void RemoveIniSection(const std::string& path, const std::string& section) {
     }
 }
 
+bool AlwaysSkipsRunningPrograms(const CleanerCore& core) {
+    return ReadIniValue(core.PathOf(paths::kOptions), "Running", "AlwaysSkip") == "True";
+}
+
+void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always) {
+    WriteIniValue(core.PathOf(paths::kOptions), "Running", "AlwaysSkip", always ? "True" : "False");
+}
+
 } // namespace zc

@@ -14,4 +14,9 @@ void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delt
 // unreadable file or a missing header changes nothing.
 void RemoveIniSection(const std::string& path, const std::string& section);
 
+// Options.zcd [Running] AlwaysSkip: whether a run passes over the rules whose
+// program is running without asking.
+bool AlwaysSkipsRunningPrograms(const CleanerCore& core);
+void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always);
+
 } // namespace zc

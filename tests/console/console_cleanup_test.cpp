@@ -7,10 +7,12 @@
 #include "tests/console/console_fixture.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/window_driver.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 
 namespace zc::testing {
 namespace {
@@ -138,6 +140,44 @@ TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffAndFaultsGiveCodeOne) {
     EXPECT_EQ(refused.exitCode, 1u);
     EXPECT_NE(refused.out.find("[ERROR]执行规则  Faulty时，路径不完整或受保护，已拒绝删除：C:\\"), std::string::npos)
         << refused.out;
+}
+
+// The program a rule cleans is running: run passes over the rule unless
+// --force is given, analyze marks it; once it ends, nothing is said of it.
+TEST_F(ConsoleCleanupTest, ARuleWhoseProgramRunsIsSkippedUnlessForced) {
+    const std::string sandbox = files_ / "sandbox";
+    MakeSandbox(sandbox);
+    RuleSpec chat = Sweep("Chat", sandbox + "\\b");
+    // Compared as a bare name, in any case; each test process has its own program to find.
+    const std::string name = "ZcChat" + std::to_string(GetCurrentProcessId());
+    chat.processName = "C:\\Programs\\" + name + ".EXE";
+    ImportRule(chat);
+    ASSERT_EQ(Zc(L"enable Chat").exitCode, 0u);
+    const std::string image = files_ / (name + ".exe");
+    ASSERT_TRUE(CopyOneFile(WindowsPathOfUnixPath(ZC_BUSY_PROGRAM_EXE), image));
+    auto program = std::make_unique<RunningProgram>(image, files_.Path());
+    ASSERT_TRUE(program->Started());
+
+    const ConsoleRun analysis = Zc(L"analyze");
+    EXPECT_NE(analysis.out.find("[分析]规则  Chat：1 个文件，10 字节（程序  App 正在运行，数字可能不完整）"),
+              std::string::npos)
+        << analysis.out;
+    const ConsoleRun skipped = Zc(L"run");
+    EXPECT_EQ(skipped.exitCode, 1u);
+    EXPECT_EQ(LinesOf(skipped.out).front(), "[系统状态]程序  App 正在运行，已跳过规则  Chat!") << skipped.out;
+    EXPECT_NE(skipped.err.find("--force"), std::string::npos);
+    EXPECT_TRUE(FileExists(sandbox + "\\b\\three.tmp"));
+
+    const ConsoleRun forced = Zc(L"run --force");
+    EXPECT_EQ(forced.exitCode, 0u) << forced.out;
+    EXPECT_FALSE(FileExists(sandbox + "\\b\\three.tmp"));
+
+    program.reset(); // the program ends
+    WriteFileBytes(sandbox + "\\b\\three.tmp", "again");
+    const ConsoleRun plain = Zc(L"run");
+    EXPECT_EQ(plain.exitCode, 0u);
+    EXPECT_EQ(LinesOf(plain.out).front(), "[系统状态]执行规则  Chat...");
+    EXPECT_FALSE(FileExists(sandbox + "\\b\\three.tmp"));
 }
 
 } // namespace

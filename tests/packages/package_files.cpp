@@ -6,7 +6,7 @@ namespace zc::testing {
 
 std::string MemberText(const RuleSpec& rule) {
     return "[Basic]\r\nName=" + rule.name + "\r\nAuthor=Tester\r\nVersion=1\r\nProgramName=App\r\n" +
-           "ProcessName=app.exe\r\nType=" + rule.type + "\r\nSpecVer=0\r\nLockLoad=" + rule.lockLoad +
+           "ProcessName=" + rule.processName + "\r\nType=" + rule.type + "\r\nSpecVer=0\r\nLockLoad=" + rule.lockLoad +
            "\r\nLockEdit=False\r\n";
 }
 

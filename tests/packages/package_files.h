@@ -15,6 +15,7 @@ struct RuleSpec {
     std::string name = "Chrome";
     std::string type = "Program";
     std::string lockLoad = "False";
+    std::string processName = "app.exe";
     std::string script = "RMF %Temp%\\chrome.log\r\nECHO done";
     std::string scriptKey = kDefaultScriptKey;
 };

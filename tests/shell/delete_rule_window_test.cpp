@@ -1,6 +1,7 @@
 // The window "删除规则" run in the test process: a timer works it from inside
 // its own modal loop, as the user's keys and the system would.
 #include "cleaner/shell/delete_rule_window.h"
+#include "platform/window_object.h"
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
 #include "tests/support/layout_check.h"
@@ -20,7 +21,7 @@ namespace {
 class DeleteRuleWindowTest : public ::testing::Test {
   protected:
     void TearDown() override { DestroyWindow(owner_); }
-    static HWND OpenWindow() { return FindWindowExW(nullptr, nullptr, kDeleteRuleWindowClass, nullptr); }
+    HWND OpenWindow() const { return FindOwnedWindow(owner_, kDeleteRuleWindowClass); }
     void Show(const std::string& name) {
         ShowDeleteRuleWindow(owner_, core_, ui_, name, [this] { ++deletions_; });
     }
@@ -45,7 +46,12 @@ TEST_F(DeleteRuleWindowTest, StartsWithTheGivenNameIsOpenOnceAndKeepsItsLayoutAt
             dpi = next;
         }
         Show("Other"); // brings the open window to the front and returns
-        EXPECT_EQ(FindWindowExW(nullptr, window, kDeleteRuleWindowClass, nullptr), nullptr);
+        int owned = 0;
+        for (HWND other = FindWindowExW(nullptr, nullptr, kDeleteRuleWindowClass, nullptr); other != nullptr;
+             other = FindWindowExW(nullptr, other, kDeleteRuleWindowClass, nullptr)) {
+            owned += GetWindow(other, GW_OWNER) == owner_ ? 1 : 0;
+        }
+        EXPECT_EQ(owned, 1);
         EXPECT_EQ(GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)), "Chrome");
         SendMessageW(window, WM_CLOSE, 0, 0);
     });
@@ -65,6 +71,8 @@ TEST_F(DeleteRuleWindowTest, KeysWalkPressAndClose) {
                    : control == GetDlgItem(window, kDeleteButton) ? "删除"
                                                                   : "another control";
         };
+        // Another program's window may have come to the front meanwhile.
+        SetForegroundWindow(window);
         visited.push_back(nameOf(GetFocus()));
         visited.push_back(nameOf(testing::PressKey(window, VK_TAB)));
         visited.push_back(nameOf(testing::PressKey(window, VK_TAB)));

@@ -1,0 +1,28 @@
+#pragma once
+// The programs that rules clean, found running: a rule of type "Program"
+// names its program's main process (ProcessName in Member.zcc), and cleaning
+// while that program writes its files fails on locked files or spoils them.
+#include "cleaner/store/cleaner_core.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+struct RunningProgram {
+    std::string rule;
+    std::string programName;
+    std::string processName;
+};
+
+// The bare image names ("chat.exe") of the processes in this session,
+// ASCII letters in upper case.
+std::set<std::string> RunningImageNames();
+
+// Of the rules, those whose main process is among the running images; the
+// process name is compared as a bare file name without regard to case.
+std::vector<RunningProgram> RunningProgramsOf(const CleanerCore& core, const std::vector<std::string>& rules,
+                                              const std::set<std::string>& runningImages);
+
+} // namespace zc
