@@ -17,6 +17,18 @@ inline std::string TempTreePath(const std::string& name) {
     return zc::ToGbk(temp) + "zc-" + name + "-" + std::to_string(GetCurrentProcessId());
 }
 
+// A small file written in one go; the atomic replacement the programs use
+// for their own files would make building the tree the slowest part.
+inline void WriteSmallFile(const std::string& path) {
+    const HANDLE file = CreateFileW(zc::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(file, "small file", 10, &written, nullptr);
+        CloseHandle(file);
+    }
+}
+
 inline void BuildTree(const std::string& root, int folders, int filesPerFolder) {
     zc::CreateOneDirectory(root);
     for (int f = 0; f < folders; ++f) {
@@ -25,7 +37,7 @@ inline void BuildTree(const std::string& root, int folders, int filesPerFolder) 
         const std::string folder = group + "\\f" + std::to_string(f);
         zc::CreateOneDirectory(folder);
         for (int i = 0; i < filesPerFolder; ++i) {
-            zc::WriteFileBytes(folder + "\\file" + std::to_string(i) + ".tmp", "small file");
+            WriteSmallFile(folder + "\\file" + std::to_string(i) + ".tmp");
         }
     }
 }

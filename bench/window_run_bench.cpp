@@ -3,7 +3,7 @@
 // small files), is sent a click on "执行应用清理". The time from the click to
 // the run's total line in the pane is compared with the time of the same RML
 // deletion done in this process. Meanwhile the pane's text is read every
-// 10 ms: each read waits for the window's thread, so the longest read is the
+// 50 ms: each read waits for the window's thread, so the longest read is the
 // longest the window left a message unanswered.
 //
 // Usage: window_run_bench [folders [files per folder]]   (default 1000 x 100)
@@ -65,7 +65,7 @@ WindowRun RunThroughWindow(HWND window) {
         if (ended) {
             break;
         }
-        Sleep(10);
+        Sleep(50);
     }
     run.seconds = SecondsSince(start);
     return run;

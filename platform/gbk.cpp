@@ -69,11 +69,19 @@ std::wstring ToWide(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& wide) {
-    return Narrow(wide.data(), wide.size(), kGbkCodePage);
+    return ToGbk(wide.data(), wide.size());
 }
 
 std::string ToGbk(const wchar_t* wide, std::size_t length) {
-    return Narrow(wide, length, kGbkCodePage);
+    // Most file names are plain ASCII, which GBK keeps byte for byte.
+    std::string ascii(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        if (wide[i] >= 0x80) {
+            return Narrow(wide, length, kGbkCodePage);
+        }
+        ascii[i] = static_cast<char>(wide[i]);
+    }
+    return ascii;
 }
 
 std::string Utf8OfText(const std::string& gbk) {
