@@ -25,8 +25,16 @@ void CleanupWorker::Start(CleanupMode mode, std::vector<std::string> skip) {
 
 DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     auto* self = static_cast<CleanupWorker*>(argument);
-    WindowThreadInterface ui(self->window_, self->ui_);
-    self->report_ = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_});
+    {
+        WindowThreadInterface ui(self->window_, self->ui_);
+        CleanupReport report = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_});
+        // Only an analysis is kept, for its details; the list of a run, which
+        // may hold many thousands of paths, is freed here rather than on the
+        // window's thread.
+        if (self->mode_ == CleanupMode::Analyse) {
+            self->report_ = std::move(report);
+        }
+    }
     self->ended_ = true;
     PostMessageW(self->window_, kCleanupFinished, 0, 0);
     return 0;

@@ -31,7 +31,8 @@ class CleanupWorker {
     void Start(CleanupMode mode, std::vector<std::string> skip = {});
     // The run ends before its next file or line.
     void RequestStop() { stop_ = true; }
-    // After kCleanupFinished: waits for the thread's end and gives its report.
+    // After kCleanupFinished: waits for the thread's end and gives the report
+    // of an analysis (a run's is empty).
     CleanupReport Finish();
     // Stops the run and waits for its end while the window thread answers the
     // calls the worker makes on it.
