@@ -163,13 +163,14 @@ void CleanupPage(const ScenarioFolders& folders) {
     Screenshot(cleaner->Window(), "stopped");
     PrintLines("The stopped run:", stoppedPane);
 
-    Step("run, close the window and answer \"yes\": the run stops and the program ends");
+    Step("refill the sandbox, run, close the window and answer \"yes\": the run stops and the program ends");
+    MakeLargeSandbox(folders.sandbox); // the stopped run may have taken most of it
     StartRun(*cleaner);
     PostMessageW(cleaner->Window(), WM_CLOSE, 0, 0);
     RequireText(AnswerMessageBox(cleaner->ProcessId(), IDYES).text, kStopQuestion, "the question");
     Require(cleaner->WaitForExit(), "the program did not end after the run stopped");
     const DiskTally afterClose = TallyOnDisk(folders.sandbox);
-    Require(afterClose.files > 0 && afterClose.files < afterStop.files && afterClose.intact,
+    Require(afterClose.files > 0 && afterClose.files < kFolders * kFilesPerFolder + 1u && afterClose.intact,
             "closing during the run left " + std::to_string(afterClose.files) + " files");
     Require(testing::NamesIn(folders.cleaner + "\\Bin\\Log").size() == 2, "the two runs left no two records");
 
@@ -203,7 +204,8 @@ void CleanupPage(const ScenarioFolders& folders) {
         const std::string text = ReadFileBytes(folders.cleaner + "\\Bin\\Log\\" + record);
         listingBigBin += CountOf(text, folders.sandbox + "\\big.bin\t5000\r\n");
     }
-    Require(listingBigBin == 1, "big.bin is listed by " + std::to_string(listingBigBin) + " records");
+    // The refill put big.bin back, so the stopped run may have deleted it too.
+    Require(listingBigBin >= 1, "no record lists big.bin");
     cleaner->Close();
 }
 
