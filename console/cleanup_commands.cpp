@@ -86,7 +86,7 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         }
         members.push_back({"details", JsonArray(files)});
     }
-    return JsonObject(members);
+    return JsonDocument(members);
 }
 
 // Names that no registered rule has are reported and make the exit code 1.

@@ -5,6 +5,7 @@
 namespace zc {
 
 ExitCode ShowHelp(const CommandContext& context);
+ExitCode ShowVersion(const CommandContext& context);
 ExitCode ListRules(const CommandContext& context);
 ExitCode ImportRulePackage(const CommandContext& context);
 ExitCode EnableRules(const CommandContext& context);

@@ -51,7 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, Options
         const std::string& text = texts[i];
         if (!onlyOperands && text == "--") {
             onlyOperands = true;
-        } else if (onlyOperands || !IsOption(text)) {
+        } else if (onlyOperands || !IsOption(text) || (line.command.empty() && text == kVersionCommand)) {
             if (line.command.empty()) {
                 line.command = text;
                 options = optionsOf(text);

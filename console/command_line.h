@@ -30,6 +30,8 @@ struct CommandLine {
 // The options every command takes.
 inline constexpr const char* kHelpOption = "--help";
 inline constexpr const char* kUtf8Option = "--utf8";
+// A command written as an option, as programs take it: "zc --version".
+inline constexpr const char* kVersionCommand = "--version";
 
 // Takes the arguments apart: global options first or anywhere, the command
 // name, then its operands and the options that optionsOf(command) names; "--"

@@ -56,6 +56,7 @@ const std::vector<Command>& Commands() {
          {kPassword},
          1, 1, false, CheckRuleFile},
         {"help", "[命令]", "显示帮助", "不带命令时列出所有命令。", {}, 0, 1, false, ShowHelp},
+        {kVersionCommand, "", "显示版本号", "与程序文件属性中的版本相同。", {}, 0, 0, false, ShowVersion},
     };
     // clang-format on
     return commands;

@@ -1,6 +1,7 @@
 #include "console/help_text.h"
 
 #include "console/command_handlers.h"
+#include "version.h"
 
 #include <algorithm>
 
@@ -69,6 +70,11 @@ void PrintCommandHelp(ConsoleOutput& out, const Command& command) {
 std::string HelpHint(const char* commandName) {
     return commandName == nullptr ? "请用 zc help 查看所有命令。"
                                   : std::string("请用 zc help ") + commandName + " 查看用法。";
+}
+
+ExitCode ShowVersion(const CommandContext& context) {
+    context.out.Line("Zephon Cleaner " ZC_VERSION_TEXT);
+    return ExitCode::kDone;
 }
 
 ExitCode ShowHelp(const CommandContext& context) {

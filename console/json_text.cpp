@@ -1,6 +1,7 @@
 #include "console/json_text.h"
 
 #include "platform/gbk.h"
+#include "version.h"
 
 #include <cstdio>
 
@@ -29,6 +30,13 @@ std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& m
         json += (json.size() > 1 ? "," : "") + JsonString(name) + ":" + value;
     }
     return json + "}";
+}
+
+std::string JsonDocument(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::vector<std::pair<std::string, std::string>> document = {{"version", JsonString(ZC_VERSION_TEXT)},
+                                                                 {"schema", std::to_string(kJsonSchema)}};
+    document.insert(document.end(), members.begin(), members.end());
+    return JsonObject(document);
 }
 
 std::string JsonArray(const std::vector<std::string>& values) {

@@ -14,6 +14,14 @@ std::string JsonString(const std::string& text);
 // {"name":value,...} of values that are JSON already.
 std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& members);
 
+// What a monitoring script checks before it reads a document: the number
+// changes only when a field is removed or its meaning changes, never when a
+// field is added.
+inline constexpr int kJsonSchema = 1;
+
+// A whole document of zc: {"version":"0.1.0","schema":1,...members}.
+std::string JsonDocument(const std::vector<std::pair<std::string, std::string>>& members);
+
 // [value,...] of values that are JSON already.
 std::string JsonArray(const std::vector<std::string>& values);
 

@@ -24,7 +24,7 @@ std::string RuleListJson(const CleanerCore& core, const std::vector<RuleListEntr
                                       {"version", JsonString(rule.version)},
                                       {"programName", JsonString(rule.programName)}}));
     }
-    return JsonObject({{"rules", JsonArray(entries)}});
+    return JsonDocument({{"rules", JsonArray(entries)}});
 }
 
 // Rebuilds the list, sets the marks of the named rules as a user would and

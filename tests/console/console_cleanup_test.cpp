@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/program_resources.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/window_driver.h"
 
@@ -68,6 +69,8 @@ TEST_F(ConsoleCleanupTest, AnalyzeShowsWhatRunThenDeletesAndRunLeavesItsRecord) 
     const ConsoleRun details = Zc(L"analyze SweepB --details --json");
     ASSERT_EQ(details.exitCode, 0u);
     const auto document = nlohmann::json::parse(details.out);
+    EXPECT_EQ(document["schema"], 1);
+    EXPECT_EQ(document["version"], VersionText(exe_, "ProductVersion"));
     EXPECT_EQ(document["files"], 1);
     EXPECT_EQ(document["bytes"], 10);
     EXPECT_EQ(document["details"][0]["path"], Utf8OfText(sandbox + "\\b\\three.tmp"));

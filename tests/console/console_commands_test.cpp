@@ -5,6 +5,8 @@
 #include "platform/gbk.h"
 #include "platform/profile.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/program_resources.h"
+#include "tests/support/window_driver.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,22 @@ TEST_F(ConsoleCommandsTest, HelpListsTheCommandsAndEachCommandExplainsItself) {
     EXPECT_FALSE(FileExists(programFolder_ / "Bin")) << "help touches nothing";
 }
 
+// The version that Explorer shows in zc.exe's properties.
+TEST_F(ConsoleCommandsTest, VersionIsTheOneInTheProgramsProperties) {
+    const std::string version = VersionText(exe_, "ProductVersion");
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(VersionText(exe_, "FileVersion"), version);
+    EXPECT_EQ(VersionText(WindowsPathOfUnixPath(ZC_CLEANER_EXE), "ProductVersion"), version);
+    for (const wchar_t* arguments : {L"--version", L"--utf8 --version"}) {
+        const ConsoleRun run = Zc(arguments);
+        EXPECT_EQ(run.exitCode, 0u) << ToGbk(arguments);
+        EXPECT_EQ(LinesOf(run.out), std::vector<std::string>{"Zephon Cleaner " + version}) << ToGbk(arguments);
+    }
+    EXPECT_TRUE(Contains(Zc(L"help").out, "  --version ")) << "the overview lists it";
+    EXPECT_EQ(Zc(L"--version extra").exitCode, 2u);
+    EXPECT_FALSE(FileExists(programFolder_ / "Bin")) << "--version touches nothing";
+}
+
 TEST_F(ConsoleCommandsTest, FaultsOfUsageEndWithCodeTwoAndChangeNothing) {
     const struct {
         const wchar_t* arguments;
@@ -71,7 +89,8 @@ TEST_F(ConsoleCommandsTest, FaultsOfUsageEndWithCodeTwoAndChangeNothing) {
 TEST_F(ConsoleCommandsTest, ListShowsEveryRuleInRegistrationOrderAsTextAndAsJson) {
     const ConsoleRun empty = Zc(L"list --json");
     EXPECT_EQ(empty.exitCode, 0u);
-    EXPECT_EQ(nlohmann::json::parse(empty.out), nlohmann::json::parse(R"({"rules":[]})"));
+    const nlohmann::json emptyDocument = nlohmann::json::parse(empty.out);
+    EXPECT_EQ(emptyDocument["rules"], nlohmann::json::array());
 
     RuleSpec chinese = NamedRule("谷歌缓存");
     chinese.type = "System";
@@ -93,6 +112,8 @@ TEST_F(ConsoleCommandsTest, ListShowsEveryRuleInRegistrationOrderAsTextAndAsJson
         EXPECT_EQ(json.exitCode, 0u);
         const nlohmann::json document = nlohmann::json::parse(json.out);
         nlohmann::json expected = nlohmann::json::object();
+        expected["version"] = VersionText(exe_, "ProductVersion");
+        expected["schema"] = 1;
         expected["rules"] = nlohmann::json::array(
             {nlohmann::json{{"name", "Chrome"},
                             {"enabled", true},

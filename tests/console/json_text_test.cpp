@@ -2,6 +2,7 @@
 #include "console/json_text.h"
 
 #include "platform/gbk.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,13 @@ TEST(JsonTextTest, ObjectsAndArraysKeepTheirOrder) {
         JsonObject({{"b", JsonBool(true)}, {"a", JsonArray({JsonString("x"), JsonBool(false)})}});
     EXPECT_EQ(document, R"({"b":true,"a":["x",false]})");
     EXPECT_TRUE(nlohmann::json::accept(document));
+}
+
+// A script reads the version and the layout number before anything else.
+TEST(JsonTextTest, DocumentsBeginWithTheVersionAndTheSchemaNumber) {
+    EXPECT_EQ(JsonDocument({{"rules", JsonArray({})}}),
+              std::string(R"({"version":")") + ZC_VERSION_TEXT + R"(","schema":1,"rules":[]})");
+    EXPECT_EQ(JsonDocument({}), std::string(R"({"version":")") + ZC_VERSION_TEXT + R"(","schema":1})");
 }
 
 } // namespace

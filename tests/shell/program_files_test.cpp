@@ -2,6 +2,7 @@
 // 256 pixels and version information.
 #include "tests/support/program_resources.h"
 #include "tests/support/window_driver.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ TEST(ProgramFiles, CarryTheirIconAndVersionInformation) {
         EXPECT_EQ(testing::IconWidths(path), (std::vector<int>{16, 32, 48, 256})) << program.exe;
         EXPECT_EQ(testing::VersionText(path, "FileDescription"), program.description);
         EXPECT_EQ(testing::VersionText(path, "ProductName"), "Zephon Cleaner");
-        EXPECT_EQ(testing::VersionText(path, "FileVersion"), "0.1.0");
+        EXPECT_EQ(testing::VersionText(path, "FileVersion"), ZC_VERSION_TEXT);
+        EXPECT_EQ(testing::VersionText(path, "ProductVersion"), ZC_VERSION_TEXT);
     }
 }
 
