@@ -9,7 +9,7 @@ packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
           libz-mingw-w64-dev wine wine64 xvfb xdotool imagemagick fonts-wqy-microhei
           cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev locales x11-utils
-          python3 python3-pycryptodome openssl bzip2 dpkg-dev nlohmann-json3-dev)
+          python3 python3-pycryptodome openssl bzip2 dpkg-dev nlohmann-json3-dev wixl msitools)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

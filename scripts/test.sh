@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the Windows
-# tests under 64-bit Wine on a virtual display, the portable tests natively
-# and again under AddressSanitizer and UndefinedBehaviorSanitizer, then every
-# fuzz target for a minute.
+# Sets up the machine, builds everything, makes the downloads (zips and MSIs
+# in dist/) and runs every test: the Windows tests under 64-bit Wine on a
+# virtual display (the downloads unpacked and installed among them), the
+# portable tests natively and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for a minute.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh"
+started=$SECONDS
+bash "$root/scripts/package.sh"
+echo "package: $((SECONDS - started)) s"
 source "$root/scripts/wine_env.sh"
 
 start_virtual_display

@@ -6,6 +6,8 @@ standard zipfile module and DES from pycryptodome.
   reference_packages.py read DIR    checks every package in DIR against its .members folder
   reference_packages.py maker DIR   checks every package in DIR against the boxes in its .fields file,
                                     as the rules maker must have packed them
+  reference_packages.py package FILE NAME SCRIPT
+                                    writes one unlocked package of a rule (name and script in UTF-8)
 """
 import io
 import os
@@ -62,22 +64,35 @@ SAMPLES = [
 ]
 
 
+def package_members(name, script, password):
+    return {
+        "Check.zcc": b"True",
+        "Edit.zcc": seal(b"True-" + name, DEFAULT_SCRIPT_KEY),
+        "Main.zcc": seal(script, password or DEFAULT_SCRIPT_KEY),
+        "Member.zcc": member_text(name, b"Program", bool(password)),
+    }
+
+
+def write_package(path, members, method=zipfile.ZIP_DEFLATED):
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w", method) as z:
+        for member in MEMBER_NAMES:
+            z.writestr(member, members[member])
+    with open(path, "wb") as f:
+        f.write(seal(archive.getvalue(), PACKAGE_KEY))
+
+
+def write_one(path, name, script):
+    write_package(path, package_members(name.encode("gbk"), script.encode("gbk"), b""))
+    return 0
+
+
 def write(folder):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     for file_name, name, script, password, method in SAMPLES:
-        members = {
-            "Check.zcc": b"True",
-            "Edit.zcc": seal(b"True-" + name, DEFAULT_SCRIPT_KEY),
-            "Main.zcc": seal(script, password or DEFAULT_SCRIPT_KEY),
-            "Member.zcc": member_text(name, b"Program", bool(password)),
-        }
-        archive = io.BytesIO()
-        with zipfile.ZipFile(archive, "w", method) as z:
-            for member in MEMBER_NAMES:
-                z.writestr(member, members[member])
-        with open(os.path.join(folder, file_name + ".zcp"), "wb") as f:
-            f.write(seal(archive.getvalue(), PACKAGE_KEY))
+        members = package_members(name, script, password)
+        write_package(os.path.join(folder, file_name + ".zcp"), members, method)
         expect = os.path.join(folder, file_name + ".expect")
         os.makedirs(expect)
         for expected_name, content in [("Member.zcc", members["Member.zcc"]), ("Main.zcc", members["Main.zcc"]),
@@ -167,7 +182,8 @@ def check_maker(folder):
 
 
 if __name__ == "__main__":
-    commands = {"write": lambda folder: write(folder) or 0, "read": read, "maker": check_maker}
-    if len(sys.argv) != 3 or sys.argv[1] not in commands:
+    commands = {"write": (lambda folder: write(folder) or 0, 1), "read": (read, 1), "maker": (check_maker, 1),
+                "package": (write_one, 3)}
+    if len(sys.argv) < 2 or sys.argv[1] not in commands or len(sys.argv) != 2 + commands[sys.argv[1]][1]:
         sys.exit(__doc__)
-    sys.exit(commands[sys.argv[1]](sys.argv[2]))
+    sys.exit(commands[sys.argv[1]][0](*sys.argv[2:]))

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The downloads as a user meets them: every .sha256 matches its file, each zip
+# holds the folder "Zephon Cleaner" with exactly its files and programs of its
+# width, and the unpacked x64 zc lists the (empty) library.
+# Usage: portable_zip_test.sh ROOT VERSION BUILD_DIR WORK   (under Wine's environment)
+set -euo pipefail
+source "$(dirname "$0")/package_checks.sh"
+root="$1" version="$2" build="$3" work="$4"
+require_current_packages "$root" "$version" "$build"
+dist="$root/dist"
+name="ZephonCleaner-$version"
+
+step "every checksum file matches its download"
+for file in "$name-x64.zip" "$name-x86.zip" "$name-x64.msi" "$name-x86.msi"; do
+    [ -f "$dist/$file.sha256" ] || fail "$file.sha256 is missing"
+    (cd "$dist" && sha256sum --quiet -c "$file.sha256") || fail "$file does not match $file.sha256"
+done
+
+step "each zip holds the folder with the programs of its width, the instructions and the notices"
+rm -rf "$work" && mkdir -p "$work"
+/usr/bin/python3 - "$dist/$name-x64.zip" "$dist/$name-x86.zip" "$work" <<'PY' || fail "the zips are not as shipped"
+import struct, sys, zipfile
+expected = sorted("Zephon Cleaner/" + f for f in
+                  ["Zephon Cleaner.exe", "ZC-RulesMaker.exe", "zc.exe", "使用说明.txt", "THIRD-PARTY-NOTICES.txt"])
+machines = {0x8664: "x64", 0x14c: "x86"}
+ok = True
+for path, width in [(sys.argv[1], "x64"), (sys.argv[2], "x86")]:
+    with zipfile.ZipFile(path) as z:
+        names = sorted(z.namelist())
+        if names != expected:
+            print(f"{path}: {names}")
+            ok = False
+            continue
+        for info in z.infolist():
+            data = z.read(info)
+            if info.filename.endswith(".exe"):
+                pe = struct.unpack_from("<I", data, 0x3C)[0]
+                machine = struct.unpack_from("<H", data, pe + 4)[0]
+                if data[pe:pe + 4] != b"PE\0\0" or machines.get(machine) != width:
+                    print(f"{path}: {info.filename} is not a {width} program")
+                    ok = False
+            elif not data.startswith(b"\xef\xbb\xbf") or b"\n" in data.replace(b"\r\n", b""):
+                print(f"{path}: {info.filename} is not UTF-8 with CR LF lines")
+                ok = False
+        if width == "x64":
+            z.extractall(sys.argv[3])
+sys.exit(0 if ok else 1)
+PY
+
+step "the unpacked zc runs: its version and an empty rule list"
+folder="$work/Zephon Cleaner"
+out="$(cd "$folder" && "$WINE" zc.exe --version)" || fail "zc --version ended with $?"
+[ "$(echo "$out" | tr -d '\r')" = "Zephon Cleaner $version" ] || fail "zc --version printed: $out"
+out="$(cd "$folder" && "$WINE" zc.exe list --utf8)" || fail "zc list ended with $?"
+[ "$(echo "$out" | tr -d '\r')" = "共0条规则，其中0条已开启。" ] || fail "zc list printed: $out"
+echo "PASSED"
