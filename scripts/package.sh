@@ -5,7 +5,7 @@
 # Usage: scripts/package.sh   (builds what is missing first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh" x86_64 i686 >/dev/null
+bash "$root/scripts/build.sh" x86_64 i686
 
 version_of_build() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/$1/CMakeCache.txt"

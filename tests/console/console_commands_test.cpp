@@ -55,7 +55,8 @@ TEST_F(ConsoleCommandsTest, VersionIsTheOneInTheProgramsProperties) {
     for (const wchar_t* arguments : {L"--version", L"--utf8 --version"}) {
         const ConsoleRun run = Zc(arguments);
         EXPECT_EQ(run.exitCode, 0u) << ToGbk(arguments);
-        EXPECT_EQ(LinesOf(run.out), std::vector<std::string>{"Zephon Cleaner " + version}) << ToGbk(arguments);
+        EXPECT_EQ(LinesOf(run.out), std::vector<std::string>{"Zephon Cleaner " + version})
+            << ToGbk(arguments);
     }
     EXPECT_TRUE(Contains(Zc(L"help").out, "  --version ")) << "the overview lists it";
     EXPECT_EQ(Zc(L"--version extra").exitCode, 2u);

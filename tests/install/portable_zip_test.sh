@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/package_checks.sh"
 root="$1" version="$2" build="$3" work="$4"
+wine="${WINE:-/usr/lib/wine/wine64}"
 require_current_packages "$root" "$version" "$build"
 dist="$root/dist"
 name="ZephonCleaner-$version"
@@ -49,8 +50,8 @@ PY
 
 step "the unpacked zc runs: its version and an empty rule list"
 folder="$work/Zephon Cleaner"
-out="$(cd "$folder" && "$WINE" zc.exe --version)" || fail "zc --version ended with $?"
+out="$(cd "$folder" && "$wine" zc.exe --version)" || fail "zc --version ended with $?"
 [ "$(echo "$out" | tr -d '\r')" = "Zephon Cleaner $version" ] || fail "zc --version printed: $out"
-out="$(cd "$folder" && "$WINE" zc.exe list --utf8)" || fail "zc list ended with $?"
+out="$(cd "$folder" && "$wine" zc.exe list --utf8)" || fail "zc list ended with $?"
 [ "$(echo "$out" | tr -d '\r')" = "共0条规则，其中0条已开启。" ] || fail "zc list printed: $out"
 echo "PASSED"
