@@ -36,11 +36,20 @@ FakeMachine Machine() {
     return machine;
 }
 
+struct DetectionCase {
+    const char* keys;
+    bool applies;
+};
+
+void ExpectDetection(const std::vector<DetectionCase>& cases) {
+    for (const DetectionCase& c : cases) {
+        FakeMachine machine = Machine();
+        EXPECT_EQ(EntryApplies(EntryOf(std::string(c.keys) + "\n"), machine, machine), c.applies) << c.keys;
+    }
+}
+
 TEST(Winapp2Detection, MatchesRegistryKeys) {
-    const struct {
-        const char* key;
-        bool applies;
-    } cases[] = {
+    ExpectDetection({
         {"Detect=HKCU\\Software\\Vendor\\App", true},
         {"Detect=HKEY_CURRENT_USER\\software\\vendor\\app\\", true},
         {"Detect=HKCU\\Software\\Vendor\\Missing", false},
@@ -53,11 +62,7 @@ TEST(Winapp2Detection, MatchesRegistryKeys) {
         {"Detect=HKXX\\Software\\Vendor\\App", false},
         {"Detect=", false},
         {"Detect1=HKCU\\Software\\Nope\nDetect2=HKCU\\Software\\Vendor\\App", true},
-    };
-    for (const auto& c : cases) {
-        FakeMachine machine = Machine();
-        EXPECT_EQ(EntryApplies(EntryOf(std::string(c.key) + "\n"), machine, machine), c.applies) << c.key;
-    }
+    });
 }
 
 TEST(Winapp2Detection, LooksForTheMirrorOnlyBelowHklmSoftware) {
@@ -75,10 +80,7 @@ TEST(Winapp2Detection, LooksForTheMirrorOnlyBelowHklmSoftware) {
 }
 
 TEST(Winapp2Detection, MatchesFilesAndFolders) {
-    const struct {
-        const char* key;
-        bool applies;
-    } cases[] = {
+    ExpectDetection({
         {"DetectFile=%LocalAppData%\\Vendor\\App", true},
         {"DetectFile=%LocalAppData%\\Vendor\\App\\settings.ini", true},
         {"DetectFile=%LocalAppData%\\vendor\\APP\\", true},
@@ -90,18 +92,11 @@ TEST(Winapp2Detection, MatchesFilesAndFolders) {
         {"DetectFile=%Unknown%\\Vendor\\App", false},
         {"DetectFile=%LocalAppData%\\Secret", true}, // access denied
         {"DetectFile=", false},
-    };
-    for (const auto& c : cases) {
-        FakeMachine machine = Machine();
-        EXPECT_EQ(EntryApplies(EntryOf(std::string(c.key) + "\n"), machine, machine), c.applies) << c.key;
-    }
+    });
 }
 
 TEST(Winapp2Detection, MatchesWildcardsInAnyPart) {
-    const struct {
-        const char* key;
-        bool applies;
-    } cases[] = {
+    ExpectDetection({
         {"DetectFile=%LocalAppData%\\Vendor\\App\\*.ini", true},
         {"DetectFile=%LocalAppData%\\Vendor\\App\\*.ini\\", false}, // the match is a file
         {"DetectFile=%LocalAppData%\\Vendor\\App\\*.log", false},
@@ -116,11 +111,7 @@ TEST(Winapp2Detection, MatchesWildcardsInAnyPart) {
         {"DetectFile=%LocalAppData%\\*\\Inside", false},                    // nor is it entered
         {"DetectFile=%LocalAppData%\\Secret\\*\\x", true},                  // a listing refused
         {"DetectFile=*:\\Users", false},
-    };
-    for (const auto& c : cases) {
-        FakeMachine machine = Machine();
-        EXPECT_EQ(EntryApplies(EntryOf(std::string(c.key) + "\n"), machine, machine), c.applies) << c.key;
-    }
+    });
 }
 
 TEST(Winapp2Detection, WindowsVersionAndKeyCombinations) {
