@@ -35,14 +35,14 @@ TEST(Winapp2Reader, ReadsEveryShapeOfTheFileAlike) {
                                  "Section=Games",
                                  "  RegKey1 = HKCU\\Software\\Second  "};
     for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
-        for (const std::string& end : {"\n", "\r\n"}) {
+        for (const std::string end : {"\n", "\r\n"}) {
             std::string text = bom;
             for (const std::string& line : lines) {
                 text += line + end;
             }
             for (const bool finalLineEnd : {true, false}) {
                 const Library library =
-                    ReadWinapp2(finalLineEnd ? text : text.substr(0, text.size() - std::string(end).size()));
+                    ReadWinapp2(finalLineEnd ? text : text.substr(0, text.size() - end.size()));
                 ASSERT_EQ(library.status, ReadStatus::Read);
                 EXPECT_TRUE(library.findings.empty());
                 ASSERT_EQ(library.entries.size(), 2u);
