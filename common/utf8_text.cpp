@@ -73,8 +73,8 @@ bool IsLowSurrogate(char16_t c) {
 
 } // namespace
 
-std::u16string Utf8ToUtf16(std::string_view bytes, bool& wellFormed) {
-    std::u16string text;
+void Utf8ToUtf16(std::string_view bytes, std::u16string& text, bool& wellFormed) {
+    text.clear();
     text.reserve(bytes.size());
     wellFormed = true;
     for (size_t i = 0; i < bytes.size();) {
@@ -95,6 +95,11 @@ std::u16string Utf8ToUtf16(std::string_view bytes, bool& wellFormed) {
         }
         i += length;
     }
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes, bool& wellFormed) {
+    std::u16string text;
+    Utf8ToUtf16(bytes, text, wellFormed);
     return text;
 }
 

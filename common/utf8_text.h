@@ -11,6 +11,8 @@ namespace zc {
 // whether any did.
 std::u16string Utf8ToUtf16(std::string_view bytes, bool& wellFormed);
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// The same into `text`, whose room is reused (for reading line after line).
+void Utf8ToUtf16(std::string_view bytes, std::u16string& text, bool& wellFormed);
 
 // A surrogate without its partner becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

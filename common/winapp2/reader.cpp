@@ -72,12 +72,14 @@ std::u16string_view Trim(std::u16string_view text) {
     return text.substr(first, text.find_last_not_of(u" \t") - first + 1);
 }
 
-// The key numbers of one type in the order of the entry; none for a key
-// written without one.
-struct KeyNumber {
-    std::u16string written;
-    int line;
-    std::optional<long> number;
+// The numbering of one type of key so far in an entry.
+struct Numbers {
+    int keys = 0;
+    long previous = 0;
+    // The first key of a type with optional numbers when it has none: a
+    // fault only once a second key of the type comes.
+    std::u16string unnumbered;
+    int unnumberedLine = 0;
 };
 
 class EntryReader {
@@ -102,12 +104,14 @@ class EntryReader {
     // the entry do more: a detection key never matches, a lost exclusion
     // stops the entry.
     void RecordEmpty(KeyType type, const std::string& label, int line);
-    void CheckNumbering(std::u16string_view name, Numbering numbering, const std::vector<KeyNumber>& keys);
+    // Each number one above the one before (the first one 1); a key of a type
+    // with optional numbers may go without one when it is the only one.
+    void CheckNumber(const KeyKind& kind, std::u16string_view key, std::u16string_view digits, int line);
 
     Entry entry_;
     std::vector<Finding>& findings_;
     const size_t firstFinding_;
-    std::map<const KeyKind*, std::vector<KeyNumber>> numbers_;
+    std::map<KeyType, Numbers> numbers_;
     bool hasLangSecRef_ = false;
     bool hasSection_ = false;
     bool hasWarning_ = false;
@@ -129,11 +133,7 @@ void EntryReader::Read(std::u16string_view key, std::u16string_view value, int l
         Report(line, key, Problem::KeyCase);
     }
     if (kind->numbering != Numbering::None) {
-        std::optional<long> number;
-        if (!digits.empty()) {
-            number = digits.size() > 9 ? 999999999L : std::stol(Narrow(digits));
-        }
-        numbers_[kind].push_back({std::u16string(key), line, number});
+        CheckNumber(*kind, key, digits, line);
     }
     const std::string label = Narrow(kind->name) + Narrow(digits);
     if (value.empty()) {
@@ -243,31 +243,32 @@ void EntryReader::RecordEmpty(KeyType type, const std::string& label, int line) 
     }
 }
 
-// Each number one above the one before (the first one 1); a key of a type
-// with optional numbers may go without one when it is the only one.
-void EntryReader::CheckNumbering(std::u16string_view name, Numbering numbering,
-                                 const std::vector<KeyNumber>& keys) {
-    long previous = 0;
-    for (const KeyNumber& key : keys) {
-        if (!key.number) {
-            if (numbering == Numbering::Required || keys.size() > 1) {
-                Report(key.line, key.written, Problem::MissingNumber);
-            }
-        } else if (*key.number != previous + 1) {
-            Report(key.line, key.written, Problem::NumberOutOfOrder,
-                   std::u16string(name) + Widen(std::to_string(previous + 1)));
-        }
-        previous = key.number.value_or(previous + 1);
+void EntryReader::CheckNumber(const KeyKind& kind, std::u16string_view key, std::u16string_view digits,
+                              int line) {
+    Numbers& numbers = numbers_[kind.type];
+    ++numbers.keys;
+    if (numbers.keys == 2 && !numbers.unnumbered.empty()) {
+        Report(numbers.unnumberedLine, numbers.unnumbered, Problem::MissingNumber);
     }
+    if (digits.empty()) {
+        if (kind.numbering == Numbering::Required || numbers.keys > 1) {
+            Report(line, key, Problem::MissingNumber);
+        } else {
+            numbers.unnumbered = key;
+            numbers.unnumberedLine = line;
+        }
+        ++numbers.previous;
+        return;
+    }
+    const long number = digits.size() > 9 ? 999999999L : std::stol(Narrow(digits));
+    if (number != numbers.previous + 1) {
+        Report(line, key, Problem::NumberOutOfOrder,
+               std::u16string(kind.name) + Widen(std::to_string(numbers.previous + 1)));
+    }
+    numbers.previous = number;
 }
 
 Entry EntryReader::Finish() {
-    for (const KeyKind& kind : kKeyKinds) {
-        const auto keys = numbers_.find(&kind);
-        if (keys != numbers_.end()) {
-            CheckNumbering(kind.name, kind.numbering, keys->second);
-        }
-    }
     if (hasLangSecRef_ && hasSection_) {
         Report(entry_.line, u"", Problem::TwoCategories);
         entry_.category.langSecRef = 0;
@@ -301,7 +302,7 @@ class LineReader {
         if (!bytes.empty() && bytes.back() == '\r') {
             bytes.remove_suffix(1);
         }
-        line = Utf8ToUtf16(bytes, wellFormed);
+        Utf8ToUtf16(bytes, line, wellFormed);
         ++number_;
         return true;
     }
