@@ -111,9 +111,7 @@ HKEY RootKey(RegistryRoot root) {
     return nullptr;
 }
 
-} // namespace
-
-std::vector<std::u16string> Winapp2Machine::FoldersOf(Folder folder) {
+std::vector<std::u16string> SystemFolders(Folder folder) {
     switch (folder) {
     case Folder::AppData:
         return OneFolder(KnownFolder(FOLDERID_RoamingAppData));
@@ -145,6 +143,16 @@ std::vector<std::u16string> Winapp2Machine::FoldersOf(Folder folder) {
         return OneFolder(KnownFolder(FOLDERID_Videos));
     }
     return {};
+}
+
+} // namespace
+
+std::vector<std::u16string> Winapp2Machine::FoldersOf(Folder folder) {
+    const auto known = folders_.find(folder);
+    if (known != folders_.end()) {
+        return known->second;
+    }
+    return folders_[folder] = SystemFolders(folder);
 }
 
 std::optional<std::u16string> Winapp2Machine::Environment(std::u16string_view name) {

@@ -6,17 +6,23 @@
 #include "common/winapp2/detection.h"
 #include "common/winapp2/variables.h"
 
+#include <map>
+
 namespace zc {
 
+// One object serves one thread.
 class Winapp2Machine : public winapp2::FolderSource, public winapp2::DetectionProbe {
   public:
-    // Known folders are asked for once, on first use.
+    // Each folder is asked of the system once, on first use.
     std::vector<std::u16string> FoldersOf(winapp2::Folder folder) override;
     std::optional<std::u16string> Environment(std::u16string_view name) override;
     winapp2::Presence RegistryKey(const winapp2::RegistryPath& key) override;
     winapp2::Presence Path(const std::u16string& path) override;
     winapp2::FolderListing List(const std::u16string& folder) override;
     winapp2::WindowsVersion Version() override;
+
+  private:
+    std::map<winapp2::Folder, std::vector<std::u16string>> folders_;
 };
 
 } // namespace zc
