@@ -10,14 +10,14 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(unseal_fuzzer package_fuzzer ini_fuzzer profile_number_fuzzer gbk_text_fuzzer web_headers_fuzzer
-    script_run_fuzzer rule_check_fuzzer)
+    script_run_fuzzer rule_check_fuzzer winapp2_fuzzer)
 
 bash "$root/scripts/build.sh" sanitize >/dev/null
 
 # Longest input per target: packages and INI files need room for structure.
 max_len_of() {
     case "$1" in
-        package_fuzzer|ini_fuzzer) echo 16384 ;;
+        package_fuzzer|ini_fuzzer|winapp2_fuzzer) echo 16384 ;;
         *) echo 4096 ;;
     esac
 }
