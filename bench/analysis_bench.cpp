@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     zc::CleanupReport report;
     const auto analyse = [&] {
         report = {};
-        zc::TallyingDisposal analysis(host.Files(), zc::CleanupMode::Analyse, report, nullptr);
+        zc::TallyingDisposal analysis(zc::CleanupMode::Analyse, report, nullptr);
         analysis.BeginRule("bench");
         zc::RunRuleScript(host, analysis, ui, "bench", "RML " + root + " *.* True");
     };

@@ -8,7 +8,6 @@
 #include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/cleaner_script_host.h"
-#include "platform/system_files.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 
@@ -71,10 +70,8 @@ int main(int argc, char** argv) {
             rml += TimeDeletion(
                 base, folders, files,
                 [&] {
-                    zc::DeletionGuard guard(host);
-                    const auto directory = guard.Admit(base, zc::DeletionScope::FilesInTree);
-                    return directory ? zc::DeleteMatchingFiles(zc::SystemFiles(), *directory, "*.*", true)
-                                     : 0;
+                    const auto directory = zc::DeletionGuard::Admit(base, zc::DeletionScope::FilesInTree);
+                    return directory ? zc::DeleteMatchingFiles(host, *directory, "*.*", true) : 0;
                 },
                 deleted);
             rmlCount += deleted;

@@ -10,7 +10,7 @@
 #include "common/seal.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
-#include "platform/tree_delete.h"
+#include "platform/working_folder.h"
 
 #include <windows.h>
 
@@ -50,7 +50,7 @@ struct Times {
 };
 
 Times Measure(const std::string& root, int rules) {
-    zc::RemoveFolderTree(root);
+    zc::RemoveWorkingFolder(root);
     zc::CreateOneDirectory(root);
     const zc::CleanerCore core(root);
     BuildLibrary(core, rules);
@@ -72,7 +72,7 @@ Times Measure(const std::string& root, int rules) {
         std::printf("the files after %d rules are not as they should be\n", rules);
         std::exit(1);
     }
-    zc::RemoveFolderTree(root);
+    zc::RemoveWorkingFolder(root);
     return {std::chrono::duration<double>(refreshed - start).count(),
             std::chrono::duration<double>(cleaned - refreshed).count(),
             std::chrono::duration<double>(clicked - cleaned).count()};

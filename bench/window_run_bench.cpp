@@ -14,7 +14,6 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/main_window.h"
 #include "platform/file_system.h"
-#include "platform/system_files.h"
 #include "tests/script/rule_installer.h"
 #include "tests/support/window_driver.h"
 
@@ -73,9 +72,8 @@ WindowRun RunThroughWindow(HWND window) {
 
 double RunInProcess(zc::CleanerScriptHost& host, const std::string& root) {
     const auto start = Clock::now();
-    zc::DeletionGuard guard(host);
-    if (const auto directory = guard.Admit(root, zc::DeletionScope::FilesInTree)) {
-        zc::DeleteMatchingFiles(zc::SystemFiles(), *directory, "*.*", true);
+    if (const auto directory = zc::DeletionGuard::Admit(root, zc::DeletionScope::FilesInTree)) {
+        zc::DeleteMatchingFiles(host, *directory, "*.*", true);
     }
     return SecondsSince(start);
 }

@@ -1,39 +1,59 @@
 #pragma once
 // What becomes of the entries that a deletion walk reaches: a cleanup run
-// deletes them, an analysis only counts what would go. The walks list
-// through FileOperations and remove through a disposal.
-#include "common/file_operations.h"
+// deletes them, an analysis only counts what would go.
+#include "common/file_tree.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zc {
 
+// A file that a walk reached: listed in an open directory, or opened itself.
+struct FoundFile {
+    FileTree::Handle directory = 0;  // the directory that listed it, or 0
+    const TreeEntry* entry = nullptr; // its listing, when directory is set
+    FileTree::Handle opened = 0;      // the file itself, when directory is 0
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::string path; // for the pane, the details list and the record
+};
+
+// Removes the file through its directory or its own handle.
+inline bool DeleteFoundFile(FileTree& tree, const FoundFile& file, bool evenReadOnly) {
+    return file.directory != 0 ? tree.RemoveChildFile(file.directory, *file.entry, evenReadOnly)
+                               : tree.RemoveOpened(file.opened);
+}
+
 class FileDisposal {
   public:
     virtual ~FileDisposal() = default;
 
-    // size: the file's size as its listing gave it. True when it is gone.
-    virtual bool RemoveFile(std::string path, std::uint64_t size) = 0;
-    // True when the directory was empty and is gone.
-    virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
-    // Removes a junction, symbolic link or mount point itself; true when it is gone.
-    virtual bool RemoveLink(const std::string& path) = 0;
+    // True when the file is gone.
+    virtual bool RemoveFile(FileTree& tree, FoundFile file) = 0;
+    // An open directory that the walk emptied; true when it is gone.
+    virtual bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string& path) = 0;
+    // A link, by a path that reaches it without resolving any name again;
+    // true when it is gone.
+    virtual bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) = 0;
     // True once the walk is to end before its next entry.
     virtual bool Stopped() const { return false; }
 };
 
-// Deletes through the file operations and keeps no record.
+// Deletes and keeps no record; evenReadOnly also deletes read-only files.
 class PlainDeletion : public FileDisposal {
   public:
-    explicit PlainDeletion(FileOperations& files) : files_(files) {}
+    explicit PlainDeletion(bool evenReadOnly = false) : evenReadOnly_(evenReadOnly) {}
 
-    bool RemoveFile(std::string path, std::uint64_t) override { return files_.DeleteOneFile(path); }
-    bool RemoveEmptyDirectory(const std::string& path) override { return files_.RemoveEmptyDirectory(path); }
-    bool RemoveLink(const std::string& path) override { return files_.RemoveLink(path); }
+    bool RemoveFile(FileTree& tree, FoundFile file) override { return DeleteFoundFile(tree, file, evenReadOnly_); }
+    bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string&) override {
+        return tree.RemoveOpened(directory);
+    }
+    bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string&) override {
+        return tree.RemoveLink(exactPath);
+    }
 
   private:
-    FileOperations& files_;
+    const bool evenReadOnly_;
 };
 
 } // namespace zc

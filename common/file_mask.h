@@ -14,15 +14,24 @@ namespace zc {
 //   character it may also match nothing ("a?.txt" matches "a.txt");
 // - a "." followed by a wildcard or ending the mask also matches the end of a
 //   name, so "*." matches the names without a dot.
+// A mask made from GBK text matches GBK names; one made from UTF-16 matches
+// UTF-16 names.
 class FileMask {
   public:
     explicit FileMask(const std::string& mask);
+    explicit FileMask(const std::u16string& mask);
     bool Matches(const std::string& name) const;
+    bool Matches(const std::u16string& name) const;
+    // True when no file name can escape the mask ("*", "*.*", "**", "*?").
+    bool MatchesEveryName() const;
 
   private:
+    explicit FileMask(const std::u32string& foldedMask);
+    bool MatchesFolded(const std::u32string& name) const;
+
     struct Unit {
         enum class Type { Character, AnyRun, RunBeforeLastDot, OneOrNoneBeforeDot, DotOrEnd } type;
-        std::string character; // folded; for Type::Character
+        char32_t character; // folded; for Type::Character
     };
     std::vector<Unit> units_;
     bool matchesEveryName_ = false;

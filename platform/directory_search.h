@@ -1,6 +1,6 @@
 #pragma once
 // Directory listings on GBK paths through the platform's directory search.
-#include "common/file_operations.h"
+#include "common/directory_entry.h"
 
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "common/seal.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "platform/working_folder.h"
 #include "rulesmaker/chinese_chars.h"
 
 #include <windows.h>
@@ -70,8 +71,8 @@ bool WriteMemberFiles(const RuleFields& rule, const std::string& folder) {
            WriteFileBytes(folder + "\\Check.zcc", "True");
 }
 
-// The archive of the members written into a fresh working folder; the folder
-// and its four files are removed again, and nothing else is touched.
+// The archive of the members written into a fresh working folder, which is
+// removed again with what it holds.
 std::string BuildMemberArchive(const RuleFields& rule, const std::string& workParent) {
     const std::string folder = CreateFreshFolder(workParent, "ZC-RulesMaker");
     if (folder.empty()) {
@@ -83,10 +84,7 @@ std::string BuildMemberArchive(const RuleFields& rule, const std::string& workPa
             members.push_back({name, ReadFileBytes(folder + "\\" + name)});
         }
     }
-    for (const char* name : kMemberNames) {
-        DeleteOneFile(folder + "\\" + name);
-    }
-    RemoveEmptyDirectory(folder);
+    RemoveWorkingFolder(folder);
     return members.empty() ? std::string() : BuildZipArchive(members);
 }
 

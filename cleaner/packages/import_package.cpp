@@ -13,7 +13,7 @@
 #include "common/rule_package.h"
 #include "common/seal.h"
 #include "platform/file_system.h"
-#include "platform/tree_delete.h"
+#include "platform/working_folder.h"
 #include "platform/profile.h"
 
 #include <optional>
@@ -70,7 +70,7 @@ bool IsAlreadyPresent(const CleanerCore& core, const std::string& registrations,
 }
 
 void Refuse(const CleanerCore& core, UserInterface& ui, const char* message) {
-    RemoveFolderTree(core.PathOf(paths::kUnpackFolder));
+    RemoveWorkingFolder(core.PathOf(paths::kUnpackFolder));
     ui.ShowMessage(message, "Error");
 }
 
@@ -155,7 +155,7 @@ ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui) {
     RegisterRule(core, registrations, name, type);
     CopyRuleFiles(core, name, type);
     WriteIniValue(core.PathOf(paths::kRules), name, "Type", type);
-    RemoveFolderTree(unpacked);
+    RemoveWorkingFolder(unpacked);
     ui.ShowMessage(kImported, "Error");
     return ImportOutcome::kImported;
 }

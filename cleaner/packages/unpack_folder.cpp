@@ -3,14 +3,14 @@
 #include "common/gbk_text.h"
 #include "common/package_archive.h"
 #include "platform/file_system.h"
-#include "platform/tree_delete.h"
+#include "platform/working_folder.h"
 
 #include <vector>
 
 namespace zc {
 
 void UnpackArchiveFile(const std::string& archivePath, const std::string& folder) {
-    RemoveFolderTree(folder);
+    RemoveWorkingFolder(folder);
     CreateOneDirectory(folder);
     std::vector<ArchiveMember> members;
     ReadZipArchive(ReadFileBytes(archivePath), members);

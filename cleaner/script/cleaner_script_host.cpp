@@ -6,7 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "platform/system_files.h"
+#include "platform/system_tree.h"
 
 #include <windows.h>
 
@@ -33,8 +33,8 @@ HKEY RootKeyOf(RegistryHive hive) {
 
 } // namespace
 
-FileOperations& CleanerScriptHost::Files() {
-    return SystemFiles();
+FileTree& CleanerScriptHost::Tree() {
+    return SystemTree();
 }
 
 std::vector<std::string> CleanerScriptHost::ProtectedFolders() {

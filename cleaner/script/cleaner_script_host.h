@@ -11,7 +11,7 @@ class CleanerScriptHost : public ScriptHost {
   public:
     explicit CleanerScriptHost(const CleanerCore& core) : core_(core) {}
 
-    FileOperations& Files() override;
+    FileTree& Tree() override;
     std::vector<std::string> ProtectedFolders() override;
     // "" also when the name is longer than 49 bytes.
     std::string UserName() override;

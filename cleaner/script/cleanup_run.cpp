@@ -117,7 +117,7 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     pane.SetStatus("[系统状态]正在判断规则...");
     CleanerScriptHost host(core);
     CleanupReport report;
-    TallyingDisposal disposal(host.Files(), request.mode, report, request.stop);
+    TallyingDisposal disposal(request.mode, report, request.stop);
 
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {

@@ -1,12 +1,11 @@
 #pragma once
-// The one gate that every file, tree and mask deletion of a rule script
-// passes before anything is deleted.
-#include "cleaner/script/script_host.h"
-
+// The first gate that every file, tree and mask deletion of a rule script
+// passes: what the target's spelling alone decides. What it leads to (a
+// protected folder or a root under another name) is decided by the walk,
+// which opens it and compares identities.
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace zc {
 
@@ -32,24 +31,11 @@ class AdmittedPath {
 // relative, root-relative and drive-relative paths are refused, since what
 // they name depends on the current directory (an unset variable turns
 // "%%dir%%\Temp" into "\Temp"). A tree removal and a recursive mask deletion
-// must not start at a drive or share root or at a protected folder, however
-// spelled: short names, links and letter case are resolved through the file
-// system. Their subfolders stay allowed. A link named by a tree removal is
-// only removed as a link, so only a root spelling refuses it.
+// must not be spelled as a drive or share root.
 class DeletionGuard {
   public:
-    explicit DeletionGuard(ScriptHost& host) : host_(host) {}
-
     // The path to delete, or nothing when the deletion is refused.
-    std::optional<AdmittedPath> Admit(const std::string& path, DeletionScope scope);
-
-  private:
-    bool IsProtected(const std::string& normalPath);
-
-    ScriptHost& host_;
-    // Folded spellings and identities of the protected folders, read at the
-    // first tree or recursive deletion.
-    std::optional<std::vector<std::string>> protected_;
+    static std::optional<AdmittedPath> Admit(const std::string& path, DeletionScope scope);
 };
 
 } // namespace zc

@@ -2,7 +2,8 @@
 // RML's worker: deletes the files of a directory whose names match a
 // wildcard mask, optionally in every subdirectory too.
 #include "cleaner/script/deletion_guard.h"
-#include "common/file_disposal.h"
+#include "cleaner/script/script_host.h"
+#include "common/tree_walk.h"
 
 #include <string>
 
@@ -18,14 +19,16 @@ bool IsFileNameMask(const std::string& mask);
 // Deletes the files whose long names match the mask; a file that the
 // directory search would find only through its short 8.3 name ("*.doc" and
 // "report.docx", which is "REPORT~1.DOC") stays. Subdirectories whose names
-// begin with "." and directory links are never entered; directories
-// themselves are never deleted. A mask that is no file-name mask deletes
-// nothing. Each directory is listed once and its files are removed through
-// the disposal, which may end the walk early. Returns count plus the number
-// of files removed.
-int DeleteMatchingFiles(FileOperations& files, FileDisposal& disposal, const AdmittedPath& directory,
-                        const std::string& mask, bool recurse, int count = 0);
-int DeleteMatchingFiles(FileOperations& files, const AdmittedPath& directory, const std::string& mask,
-                        bool recurse, int count = 0);
+// begin with "." and links are never entered; directories themselves are
+// never deleted, nor anything in a protected folder below. A protected
+// directory or a root is refused for a recursive deletion, and for a flat
+// one when the mask matches every name. A mask that is no file-name mask
+// deletes nothing. Files are removed through the disposal, which may end the
+// walk early.
+WalkResult DeleteMatchingFiles(ScriptHost& host, FileDisposal& disposal, const AdmittedPath& directory,
+                               const std::string& mask, bool recurse, WalkObserver* observer = nullptr);
+// Deletes them; returns count plus the number of files removed.
+int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask, bool recurse,
+                        int count = 0);
 
 } // namespace zc

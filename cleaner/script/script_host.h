@@ -2,7 +2,10 @@
 // What a rule script reaches outside the interpreter: files, the registry,
 // the user name, the security level and the variable store. The cleaner
 // passes the real ones; tests and fuzzers pass in-memory stand-ins.
-#include "common/file_operations.h"
+#include "common/file_tree.h"
+#include "common/protected_set.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -15,11 +18,19 @@ class ScriptHost {
   public:
     virtual ~ScriptHost() = default;
 
-    virtual FileOperations& Files() = 0;
-    // The folders that no tree removal and no recursive mask deletion may
-    // start at: the system's, the users' and the program's own. Drive and
-    // share roots are refused without being listed.
+    virtual FileTree& Tree() = 0;
+    // The folders that no deletion may remove, sweep whole or enter: the
+    // system's, the users' and the program's own. Drive and share roots are
+    // refused without being listed.
     virtual std::vector<std::string> ProtectedFolders() = 0;
+    // Their identities, resolved at the first call and kept: a host serves
+    // one run, however many rules it holds.
+    const ProtectedSet& ProtectedIdentities() {
+        if (!protected_) {
+            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders());
+        }
+        return *protected_;
+    }
     // The Windows user running the cleaner; "" when it cannot be read.
     virtual std::string UserName() = 0;
     // The level that the security gate compares each line with.
@@ -34,6 +45,9 @@ class ScriptHost {
     // name is the key's default value.
     virtual std::string ReadRegistryText(RegistryHive hive, const std::string& keyPath,
                                          const std::string& valueName) = 0;
+
+  private:
+    std::optional<ProtectedSet> protected_;
 };
 
 } // namespace zc

@@ -6,18 +6,21 @@
 #include "cleaner/script/script_line.h"
 #include "cleaner/script/security_level.h"
 #include "cleaner/script/variables.h"
-#include "common/directory_tree_delete.h"
+#include "common/gbk_text.h"
+#include "common/tree_walk.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace zc {
 namespace {
 
-class LineRunner {
+class LineRunner : public WalkObserver {
   public:
     LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName)
-        : host_(host), files_(host.Files()), disposal_(disposal), ui_(ui), ruleName_(ruleName), guard_(host) {}
+        : host_(host), tree_(host.Tree()), disposal_(disposal), ui_(ui), ruleName_(ruleName) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
         lineNumber_ = lineNumber;
@@ -50,34 +53,69 @@ class LineRunner {
         }
     }
 
+    void ProtectedFolderKept(const std::string& path) override {
+        if (keptFolders_.insert(path).second) {
+            ReportError("时，受保护的文件夹不会被删除，已跳过：" + path);
+        }
+    }
+    void CloudPlaceholderKept(const std::string& path) override {
+        if (!placeholderReported_) {
+            placeholderReported_ = true;
+            ReportError("时，仅存于云端的文件不会被删除，已保留：" + path);
+        }
+    }
+
   private:
+    Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), this}; }
+
     void RemoveFile(const std::string& path) {
-        const std::optional<AdmittedPath> file = guard_.Admit(path, DeletionScope::OneFile);
+        const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
         if (!file) {
             ReportRefusal(path);
             return;
         }
-        // The listing gives the size for the record and tells a missing file
-        // (nothing to report) from one that cannot go: a directory, or a
-        // name with wildcards, which no file can have.
-        const std::vector<DirectoryEntry> found = files_.ListMatches(file->Text());
-        if (found.empty()) {
-            return;
+        if (EndsInCutCharacter(file->Text())) {
+            return; // names no file
         }
-        const bool isOneFile = found.size() == 1 && !found.front().isDirectory &&
-                               file->Text().find_first_of("*?") == std::string::npos;
-        if (!(isOneFile && disposal_.RemoveFile(file->Text(), found.front().size)) &&
-            files_.AnythingMatches(file->Text())) {
+        // Wildcards name no file: a file error when they match something.
+        const std::string& text = file->Text();
+        const bool failed = text.find_first_of("*?") != std::string::npos
+                                ? AnythingMatches(text)
+                                : zc::RemoveOneFile(WalkFor(), tree_.FromText(text), text).outcome ==
+                                      WalkOutcome::Failed;
+        if (failed) {
             ReportFileError();
         }
     }
 
+    // Whether the last part of the path, as a mask, matches an entry of its directory.
+    bool AnythingMatches(const std::string& pattern) {
+        const std::string last = LastPathPart(pattern);
+        const std::optional<FileTree::Opened> directory =
+            tree_.Open(tree_.FromText(pattern.substr(0, pattern.size() - last.size())), true);
+        if (!directory) {
+            return false;
+        }
+        std::vector<TreeEntry> entries;
+        tree_.List(directory->handle, entries);
+        tree_.Close(directory->handle);
+        const FileMask mask(tree_.FromText(last));
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const TreeEntry& entry) { return mask.Matches(entry.name); });
+    }
+
     void RemoveTree(const std::string& path) {
-        const std::optional<AdmittedPath> tree = guard_.Admit(TreePath(path), DeletionScope::Tree);
-        if (!tree) {
+        const std::optional<AdmittedPath> tree = DeletionGuard::Admit(TreePath(path), DeletionScope::Tree);
+        if (tree && EndsInCutCharacter(tree->Text())) {
+            return; // names no folder
+        }
+        const WalkOutcome outcome =
+            tree && !IsProtectedSpelling(tree->Text())
+                ? zc::RemoveTree(WalkFor(), tree_.FromText(tree->Text()), tree->Text(), true).outcome
+                : WalkOutcome::Refused;
+        if (outcome == WalkOutcome::Refused) {
             ReportRefusal(path);
-        } else if (!DeleteDirectoryTree(files_, disposal_, tree->Text()) && !disposal_.Stopped() &&
-                   files_.AnythingMatches(tree->Text())) {
+        } else if (outcome == WalkOutcome::Failed && !disposal_.Stopped()) {
             ReportFileError();
         }
     }
@@ -113,13 +151,20 @@ class LineRunner {
         const bool recurse = fields->third == "True";
         const std::string path = DoubleHashToSpace(fields->first);
         const std::optional<AdmittedPath> directory =
-            guard_.Admit(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
-        if (!directory) {
-            ReportRefusal(path);
-            return;
+            DeletionGuard::Admit(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
+        if (directory && EndsInCutCharacter(directory->Text())) {
+            return; // names no folder
         }
-        DeleteMatchingFiles(files_, disposal_, *directory, mask, recurse);
+        const bool sweepsProtectedFolder = directory && IsProtectedSpelling(directory->Text()) &&
+                                           (recurse || FileMask(mask).MatchesEveryName());
+        if (!directory || sweepsProtectedFolder ||
+            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome == WalkOutcome::Refused) {
+            ReportRefusal(path);
+        }
     }
+
+    // A protected folder that need not exist to be refused.
+    bool IsProtectedSpelling(const std::string& path) { return host_.ProtectedIdentities().IsSpelledAs(path); }
 
     void ReportRefusal(const std::string& path) {
         ReportError("时，路径不完整或受保护，已拒绝删除：" + path);
@@ -132,12 +177,13 @@ class LineRunner {
     }
 
     ScriptHost& host_;
-    FileOperations& files_;
+    FileTree& tree_;
     FileDisposal& disposal_;
     UserInterface& ui_;
     const std::string& ruleName_;
-    DeletionGuard guard_;
     int lineNumber_ = 0;
+    std::set<std::string> keptFolders_;
+    bool placeholderReported_ = false;
 };
 
 } // namespace
@@ -156,7 +202,7 @@ void RunRuleScript(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, 
 
 void RunRuleScript(ScriptHost& host, UserInterface& ui, const std::string& ruleName,
                    const std::string& script) {
-    PlainDeletion deletion(host.Files());
+    PlainDeletion deletion;
     RunRuleScript(host, deletion, ui, ruleName, script);
 }
 

@@ -13,39 +13,30 @@ namespace zc {
 class TallyingDisposal : public FileDisposal {
   public:
     // stop: set from another thread to end the walk before its next entry.
-    TallyingDisposal(FileOperations& files, CleanupMode mode, CleanupReport& report,
-                     const std::atomic<bool>* stop)
-        : files_(files), mode_(mode), report_(report), stop_(stop) {}
+    TallyingDisposal(CleanupMode mode, CleanupReport& report, const std::atomic<bool>* stop)
+        : mode_(mode), report_(report), stop_(stop) {}
 
     // Files removed from now on count for this rule; called before the first.
     void BeginRule(const std::string& name);
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
-    bool RemoveFile(std::string path, std::uint64_t size) override;
-    // An analysis removes nothing and answers whether the run could: a
-    // directory (or a link) is there.
-    bool RemoveEmptyDirectory(const std::string& path) override;
-    bool RemoveLink(const std::string& path) override;
+    bool RemoveFile(FileTree& tree, FoundFile file) override;
+    // An analysis removes nothing and answers that the run could.
+    bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string& path) override;
+    bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) override;
     bool Stopped() const override;
 
   private:
-    FileOperations& files_;
+    bool CountedBefore(const FoundFile& file);
+
     const CleanupMode mode_;
     CleanupReport& report_;
     const std::atomic<bool>* stop_;
-    // In an analysis, the files counted so far, as indexes into the report's
-    // list, hashed and compared by path without regard to ASCII case.
-    struct FoldedPathHash {
-        const CleanupReport* report;
-        std::size_t operator()(std::size_t file) const;
-    };
-    struct FoldedPathEqual {
-        const CleanupReport* report;
-        bool operator()(std::size_t one, std::size_t other) const;
-    };
-    std::unordered_set<std::size_t, FoldedPathHash, FoldedPathEqual> counted_{
-        0, FoldedPathHash{&report_}, FoldedPathEqual{&report_}};
+    // In an analysis, the files counted so far: by identity, or by path
+    // without regard to ASCII case where the volume gives files no numbers.
+    std::unordered_set<FileIdentity, FileIdentityHash> counted_;
+    std::unordered_set<std::string> countedPaths_;
 };
 
 } // namespace zc

@@ -1,5 +1,7 @@
 #include "tests/fakes/memory_files.h"
 
+#include "tests/fakes/memory_nodes.h"
+
 #include "common/file_mask.h"
 #include "common/gbk_text.h"
 #include "common/folded_names.h"
@@ -11,33 +13,6 @@
 namespace zc::testing {
 
 using Kind = Removal::Kind;
-
-struct MemoryFiles::Node {
-    Kind kind = Kind::Directory;
-    std::string name;      // "C:" for a drive root
-    std::string shortName; // upper case; "" when the name is a valid 8.3 name itself
-    bool readOnly = false;
-    std::string target; // a link's canonical target path
-    std::vector<std::unique_ptr<Node>> children;
-
-    Node* Child(const std::string& wanted) const {
-        const std::string folded = FoldCase(wanted);
-        for (const auto& child : children) {
-            if (FoldCase(child->name) == folded || child->shortName == folded) {
-                return child.get();
-            }
-        }
-        return nullptr;
-    }
-};
-
-struct MemoryFiles::Located {
-    Node* parent = nullptr;
-    Node* node = nullptr;
-    std::string canonical;
-    std::vector<std::string> links;
-    bool endsInSeparator = false;
-};
 
 namespace {
 
@@ -283,6 +258,7 @@ MemoryFiles::Node* MemoryFiles::Drive(char letter, bool create) {
     }
     drives_.push_back(std::make_unique<Node>());
     drives_.back()->name = name;
+    drives_.back()->number = ++lastNumber_;
     return drives_.back().get();
 }
 
@@ -294,11 +270,7 @@ MemoryFiles::Node* MemoryFiles::Walk(char drive, const std::vector<std::string>&
     for (size_t i = 0; directory && i < depth; ++i) {
         Node* child = directory->Child(parts[i]);
         if (!child && create) {
-            auto created = std::make_unique<Node>();
-            created->name = parts[i];
-            created->shortName = ShortNameAmong(*directory, parts[i]);
-            directory->children.push_back(std::move(created));
-            child = directory->children.back().get();
+            child = NewChild(*directory, parts[i], Kind::Directory);
         }
         if (!child || child->kind == Kind::File) {
             return nullptr;
@@ -373,22 +345,30 @@ MemoryFiles::Node* MemoryFiles::AddEntry(const std::string& path, Kind kind) {
     if (Node* existing = parent->Child(parsed->parts.back())) {
         return kind == Kind::Directory && existing->kind == Kind::Directory ? existing : nullptr;
     }
+    return NewChild(*parent, parsed->parts.back(), kind);
+}
+
+MemoryFiles::Node* MemoryFiles::NewChild(Node& parent, const std::string& name, Kind kind) {
     auto node = std::make_unique<Node>();
     node->kind = kind;
-    node->name = parsed->parts.back();
-    node->shortName = ShortNameAmong(*parent, node->name);
-    parent->children.push_back(std::move(node));
-    return parent->children.back().get();
+    node->name = name;
+    node->shortName = ShortNameAmong(parent, name);
+    node->exactName = WideOf(name);
+    node->number = ++lastNumber_;
+    node->parent = &parent;
+    parent.children.push_back(std::move(node));
+    return parent.children.back().get();
 }
 
 bool MemoryFiles::AddDirectory(const std::string& path) {
     return AddEntry(path, Kind::Directory) != nullptr;
 }
 
-bool MemoryFiles::AddFile(const std::string& path, bool readOnly) {
+bool MemoryFiles::AddFile(const std::string& path, bool readOnly, std::uint64_t size) {
     Node* file = AddEntry(path, Kind::File);
     if (file) {
         file->readOnly = readOnly;
+        file->size = size;
     }
     return file != nullptr;
 }
@@ -518,11 +498,18 @@ bool MemoryFiles::RemoveEmptyDirectory(const std::string& path) {
 }
 
 void MemoryFiles::Remove(const std::string& requested, Located& found) {
-    removals_.push_back({requested, found.canonical, found.links, found.node->kind});
-    auto& siblings = found.parent->children;
-    siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const std::unique_ptr<Node>& child) {
-        return child.get() == found.node;
-    }));
+    Detach(*found.node, {requested, found.canonical, found.links, found.node->kind});
+}
+
+// Kept alive for the handles that may still hold it.
+void MemoryFiles::Detach(Node& node, Removal removal) {
+    removals_.push_back(std::move(removal));
+    auto& siblings = node.parent->children;
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const std::unique_ptr<Node>& child) { return child.get() == &node; });
+    removed_.push_back(std::move(*at));
+    siblings.erase(at);
+    node.parent = nullptr;
 }
 
 } // namespace zc::testing

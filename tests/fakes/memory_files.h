@@ -42,11 +42,24 @@
 // case-insensitive name order. A pattern without wildcards yields the entry of
 // that name. A pattern ending in a separator yields nothing.
 //
+// Handles (the deletion walk's FileTree): a directory is opened through a
+// path as above, and its entries relative to the handle by their exact
+// UTF-16 names, which compare without regard to ASCII case only and are
+// never trimmed ("a.txt." beside "a.txt" are two entries). Each entry has a
+// number of its own; a drive is a volume. GBK text is carried into UTF-16 by
+// a fixed mapping of this stand-in (ASCII as it is, each double-byte
+// character to one character of its own), so names outside GBK, which only
+// AddExactEntry makes, read back as "?". Removed entries stay valid behind
+// open handles. Paths in the form "\\?\C:\..." passed to RemoveLink name
+// entries by their exact names.
+//
 // Not emulated: reserved device names (CON, NUL, ...), alternate data streams,
-// attributes other than read-only, open handles and the current directory
-// being in use.
-#include "common/file_operations.h"
+// attributes other than read-only, sharing and locking, and the current
+// directory being in use.
+#include "common/directory_entry.h"
+#include "common/file_tree.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,9 +80,12 @@ struct Removal {
     std::string removed;                   // the canonical path of what went
     std::vector<std::string> linksCrossed; // canonical paths of the links followed to reach it
     Kind kind = Kind::File;
+    // Removed through a directory handle by a listed entry: the entry was that
+    // very file (same name and number). Always true for other removals.
+    bool asListed = true;
 };
 
-class MemoryFiles : public FileOperations {
+class MemoryFiles : public FileTree {
   public:
     MemoryFiles();
     ~MemoryFiles() override;
@@ -80,7 +96,12 @@ class MemoryFiles : public FileOperations {
     // when the path is unsupported, the entry exists already (a directory may
     // be added twice), or a file or a dangling link is in the way.
     bool AddDirectory(const std::string& path);
-    bool AddFile(const std::string& path, bool readOnly = false);
+    bool AddFile(const std::string& path, bool readOnly = false, std::uint64_t size = 0);
+    // An entry of exactly this name in an existing directory (no trimming,
+    // any characters): a file, or a directory when isDirectory.
+    bool AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory);
+    // The file or directory becomes one whose content is only in the cloud.
+    bool MakeCloudPlaceholder(const std::string& path);
     // A directory junction: lists as a directory and a link, and leads to
     // targetPath, which need not exist.
     bool AddLink(const std::string& path, const std::string& targetPath);
@@ -98,19 +119,35 @@ class MemoryFiles : public FileOperations {
     // Every successful removal, oldest first.
     const std::vector<Removal>& Removals() const { return removals_; }
 
-    std::vector<DirectoryEntry> ListMatches(const std::string& pattern) override;
-    bool AnythingMatches(const std::string& pattern) override;
+    // Every entry the pattern (a path whose last part may hold wildcards)
+    // yields, "." and ".." included, as the directory search yields them.
+    std::vector<DirectoryEntry> ListMatches(const std::string& pattern);
+    bool AnythingMatches(const std::string& pattern);
     // The last part is a link (a separator after it allowed).
-    bool IsLink(const std::string& path) override;
+    bool IsLink(const std::string& path);
     // Removes a link only, never its target.
-    bool RemoveLink(const std::string& path) override;
+    bool RemoveLink(const std::string& path);
     // Removes a file that is not read-only; never a directory or a link, and
     // never through a path ending in a separator.
-    bool DeleteOneFile(const std::string& path) override;
+    bool DeleteOneFile(const std::string& path);
     // Removes an empty directory other than a drive root, or a link itself.
-    bool RemoveEmptyDirectory(const std::string& path) override;
+    bool RemoveEmptyDirectory(const std::string& path);
     // The folded canonical path of ResolveDirectory.
-    std::string FolderIdentity(const std::string& path) override;
+    std::string FolderIdentity(const std::string& path);
+    // The number of handles open now.
+    std::size_t OpenHandles() const;
+
+    std::optional<Opened> Open(const FileName& path, bool followLink) override;
+    Handle OpenChildDirectory(Handle directory, const TreeEntry& entry) override;
+    bool List(Handle directory, std::vector<TreeEntry>& entries) override;
+    bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override;
+    bool RemoveOpened(Handle handle) override;
+    // Removes a link only, never its target.
+    bool RemoveLink(const FileName& path) override;
+    void Close(Handle handle) override;
+    std::optional<FileIdentity> DirectoryIdentity(const FileName& path) override;
+    FileName FromText(const std::string& text) override;
+    std::string ToText(const FileName& name) override;
 
   private:
     struct Node;
@@ -121,10 +158,20 @@ class MemoryFiles : public FileOperations {
                std::string& canonical, std::vector<std::string>& links, int& hops);
     bool Locate(const std::string& path, Located& found);
     Node* AddEntry(const std::string& path, Removal::Kind kind);
+    Node* NewChild(Node& parent, const std::string& name, Removal::Kind kind);
     void Remove(const std::string& requested, Located& found);
+    void Detach(Node& node, Removal removal);
+    Node* Resolved(const std::string& path);
+    Node* ExactPath(const FileName& path);
+    Node* HandleNode(Handle handle) const;
+    Handle NewHandle(Node* node);
+    std::string CanonicalOf(const Node& node) const;
     static std::string ShortNameAmong(const Node& directory, const std::string& name);
 
     std::vector<std::unique_ptr<Node>> drives_;
+    std::vector<std::unique_ptr<Node>> removed_;
+    std::vector<Node*> handles_;
+    std::uint64_t lastNumber_ = 0;
     std::vector<Removal> removals_;
     std::string currentDirectory_ = "C:\\work";
 };

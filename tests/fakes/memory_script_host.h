@@ -29,7 +29,7 @@ class MemoryScriptHost : public ScriptHost {
         registry_[{hive, FoldCase(keyPath), FoldCase(valueName)}] = text;
     }
 
-    FileOperations& Files() override { return files; }
+    FileTree& Tree() override { return files; }
     std::vector<std::string> ProtectedFolders() override { return protectedFolders; }
     std::string UserName() override { return userName; }
     int SecurityLevel() override { return securityLevel; }

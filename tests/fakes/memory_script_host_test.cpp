@@ -39,7 +39,7 @@ TEST(MemoryScriptHostTest, FilesUserAndLevelAreTheOnesSet) {
 
     EXPECT_EQ(host.UserName(), "\xD5\xC5\xC8\xFD");
     EXPECT_EQ(host.SecurityLevel(), 3);
-    EXPECT_TRUE(host.Files().DeleteOneFile("C:\\a.txt"));
+    EXPECT_TRUE(host.files.DeleteOneFile("C:\\a.txt"));
     EXPECT_EQ(host.files.Removals().size(), 1u);
 }
 

@@ -3,11 +3,11 @@
 // and current-directory targets land in the sandbox even if they get through.
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
-#include "common/directory_tree_delete.h"
 #include "platform/directory_search.h"
 #include "platform/gbk.h"
-#include "platform/system_files.h"
+#include "platform/file_system.h"
 #include "platform/system_path.h"
+#include "platform/working_folder.h"
 #include "tests/script_lines/hostile_targets.h"
 #include "tests/support/recording_ui.h"
 
@@ -65,9 +65,9 @@ class SandboxDrive : public ::testing::Test {
         for (const DirectoryEntry& entry : ListMatches("S:\\*")) {
             const std::string path = std::string("S:\\") + entry.name;
             if (entry.isDirectory) {
-                DeleteDirectoryTree(SystemFiles(), path);
+                RemoveWorkingFolder(path);
             } else {
-                SystemFiles().DeleteOneFile(path);
+                DeleteOneFile(path);
             }
         }
     }

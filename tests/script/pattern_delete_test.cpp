@@ -3,7 +3,6 @@
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/script_interpreter.h"
-#include "platform/system_files.h"
 #include "tests/script/file_tree.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -19,11 +18,10 @@ using Names = std::vector<std::string>;
 int DeleteMatching(const std::string& directory, const std::string& mask, bool recurse, int count = 0) {
     const CleanerCore core("C:\\zc-elsewhere");
     CleanerScriptHost host(core);
-    DeletionGuard guard(host);
     const std::optional<AdmittedPath> admitted =
-        guard.Admit(directory, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
+        DeletionGuard::Admit(directory, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
     EXPECT_TRUE(admitted) << directory;
-    return admitted ? DeleteMatchingFiles(SystemFiles(), *admitted, mask, recurse, count) : -1;
+    return admitted ? DeleteMatchingFiles(host, *admitted, mask, recurse, count) : -1;
 }
 
 void BuildTree(const std::string& root) {

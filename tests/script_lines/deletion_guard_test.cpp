@@ -72,7 +72,7 @@ TEST(DeletionGuard, AnalysisCountsWhatTheRunDeletesAndRemovesNothing) {
         MemoryScriptHost host;
         BuildSandbox(host);
         CleanupReport report;
-        TallyingDisposal analysis(host.files, CleanupMode::Analyse, report, nullptr);
+        TallyingDisposal analysis(CleanupMode::Analyse, report, nullptr);
         analysis.BeginRule("R");
         testing::RecordingUserInterface ui;
         RunRuleScript(host, analysis, ui, "R", line);

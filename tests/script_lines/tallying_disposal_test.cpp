@@ -23,15 +23,22 @@ using Names = std::vector<std::string>;
 class StoppingFiles : public testing::MemoryFiles {
   public:
     StoppingFiles(std::atomic<bool>& stop, int deletionsBeforeStop) : stop_(stop), left_(deletionsBeforeStop) {}
-    bool DeleteOneFile(const std::string& path) override {
-        const bool deleted = MemoryFiles::DeleteOneFile(path);
+    bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override {
+        return Counted(MemoryFiles::RemoveChildFile(directory, entry, evenReadOnly));
+    }
+    bool RemoveOpened(Handle handle) override {
+        const bool removed = MemoryFiles::RemoveOpened(handle);
+        return removed && Removals().back().kind == testing::Removal::Kind::File ? Counted(removed) : removed;
+    }
+
+  private:
+    bool Counted(bool deleted) {
         if (deleted && --left_ == 0) {
             stop_ = true;
         }
         return deleted;
     }
 
-  private:
     std::atomic<bool>& stop_;
     int left_;
 };
@@ -39,7 +46,7 @@ class StoppingFiles : public testing::MemoryFiles {
 class StoppingHost : public MemoryScriptHost {
   public:
     StoppingHost(std::atomic<bool>& stop, int deletionsBeforeStop) : stopping(stop, deletionsBeforeStop) {}
-    FileOperations& Files() override { return stopping; }
+    FileTree& Tree() override { return stopping; }
     StoppingFiles stopping;
 };
 
@@ -54,7 +61,7 @@ TEST(TallyingDisposal, AnAnalysisCountsEachFileOnceAndLeavesEverythingInPlace) {
     AddFiles(host.files, {"C:\\t\\a.log", "C:\\t\\b.tmp", "C:\\t\\sub\\c.log", "C:\\t\\old.log"});
     ASSERT_TRUE(host.files.AddFile("C:\\t\\locked.log", true));
     CleanupReport report;
-    TallyingDisposal analysis(host.files, CleanupMode::Analyse, report, nullptr);
+    TallyingDisposal analysis(CleanupMode::Analyse, report, nullptr);
     analysis.BeginRule("A");
     testing::RecordingUserInterface ui;
     // The second and third lines name files that the first one counted; the
@@ -96,7 +103,7 @@ TEST(TallyingDisposal, AStoppedRunEndsBeforeItsNextFileAndLineAndReportsNoError)
         }
         AddFiles(host.stopping, {"C:\\keep.txt"});
         CleanupReport report;
-        TallyingDisposal run(host.stopping, CleanupMode::Clean, report, &stop);
+        TallyingDisposal run(CleanupMode::Clean, report, &stop);
         run.BeginRule("R");
         testing::RecordingUserInterface ui;
         RunRuleScript(host, run, ui, "R", c.script);

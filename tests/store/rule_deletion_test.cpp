@@ -2,13 +2,14 @@
 #include "cleaner/store/rule_deletion.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
+#include "platform/gbk.h"
 #include "platform/profile.h"
-#include "common/directory_tree_delete.h"
-#include "platform/system_files.h"
+#include "platform/working_folder.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -119,7 +120,7 @@ TEST_F(RuleDeletionTest, RegistrationWithoutUsableTypeRemovesNoFolder) {
     }
 }
 
-TEST(DeleteDirectoryTree, RefusesDrivesAndSkipsDotNamedEntries) {
+TEST(RemoveWorkingFolder, RemovesEverythingInTheFolderButNeverARoot) {
     testing::TempFolder folder;
     const std::string tree = folder / "tree";
     CreateOneDirectory(tree);
@@ -127,16 +128,13 @@ TEST(DeleteDirectoryTree, RefusesDrivesAndSkipsDotNamedEntries) {
     WriteFileBytes(tree + "\\sub\\a.txt", "a");
     WriteFileBytes(tree + "\\b.txt", "b");
     WriteFileBytes(tree + "\\.keep", "k");
-    DeleteDirectoryTree(SystemFiles(), tree);
-    EXPECT_FALSE(FileExists(tree + "\\sub"));
-    EXPECT_FALSE(FileExists(tree + "\\b.txt"));
-    EXPECT_TRUE(FileExists(tree + "\\.keep")); // not visited, so the folder stays
-    DeleteOneFile(tree + "\\.keep");
-    DeleteDirectoryTree(SystemFiles(), "   " + tree);
-    EXPECT_FALSE(FileExists(tree));
+    WriteFileBytes(tree + "\\read-only.txt", "r");
+    SetFileAttributesW(ToWide(tree + "\\read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    RemoveWorkingFolder(tree);
+    EXPECT_FALSE(IsDirectory(tree));
 
-    for (const char* refused : {"", "   ", "Z:", "Z:\\"}) {
-        DeleteDirectoryTree(SystemFiles(), refused); // must return without touching anything
+    for (const char* refused : {"", "   ", "Z:", "Z:\\", "\\\\?\\Z:\\", "Z:\\."}) {
+        RemoveWorkingFolder(refused); // must return without touching anything
     }
     EXPECT_TRUE(IsDirectory(folder.Path()));
 }

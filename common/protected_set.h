@@ -1,0 +1,30 @@
+#pragma once
+// The folders no deletion may remove, sweep whole or enter, known by their
+// identity so that every spelling of them (short names, links, letter case,
+// other roots that lead to them) is the same folder.
+#include "common/file_tree.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace zc {
+
+class ProtectedSet {
+  public:
+    ProtectedSet() = default;
+    // The identities of the folders (GBK paths); paths that are not fully
+    // qualified or lead to no folder are left out.
+    static ProtectedSet Resolve(FileTree& tree, const std::vector<std::string>& folders);
+
+    bool Contains(const FileIdentity& identity) const { return identities_.count(identity) != 0; }
+    // True when the resolved path (GBK) is spelled as one of the folders,
+    // letter case aside: a folder that does not exist yet is protected too.
+    bool IsSpelledAs(const std::string& resolvedPath) const;
+
+  private:
+    std::unordered_set<FileIdentity, FileIdentityHash> identities_;
+    std::unordered_set<std::string> spellings_;
+};
+
+} // namespace zc

@@ -1,0 +1,66 @@
+#pragma once
+// The one walk beneath every deletion: files in a folder by a mask (RML),
+// a folder with everything in it (RMR, rule removal, the programs' working
+// folders) and one file (RMF). It holds what it has checked: each folder is
+// opened relative to its parent by the name its listing gave and listed from
+// that handle, each entry is removed relative to that handle by its exact
+// listed name, and no name is ever joined into a path and read again. It
+// keeps its own stack, so a tree's depth is bounded by memory only. Links
+// are removed as links and never entered; cloud placeholders and protected
+// folders are kept whole.
+#include "common/file_disposal.h"
+#include "common/file_mask.h"
+#include "common/protected_set.h"
+
+#include <string>
+
+namespace zc {
+
+// What a walk kept that the rule named.
+class WalkObserver {
+  public:
+    virtual ~WalkObserver() = default;
+    // A protected folder inside the tree: neither entered nor removed.
+    virtual void ProtectedFolderKept(const std::string& path) = 0;
+    // A file or folder whose content is only in the cloud.
+    virtual void CloudPlaceholderKept(const std::string& path) = 0;
+};
+
+struct Walk {
+    FileTree& tree;
+    FileDisposal& disposal;
+    // Folders that are never a target, never entered and never removed; none when null.
+    const ProtectedSet* protectedFolders = nullptr;
+    WalkObserver* observer = nullptr;
+};
+
+enum class WalkOutcome {
+    Done,
+    Missing, // nothing at the path
+    Refused, // the target is a drive or share root or a protected folder
+    Failed,  // what the path names is still there: not what the walk removes, or something in it stayed
+};
+
+struct WalkResult {
+    WalkOutcome outcome = WalkOutcome::Done;
+    int removedFiles = 0;
+};
+
+// The files of a directory (a link at its end followed) whose long names
+// match the mask, and with recurse those of every folder below too, but for
+// folders whose names begin with "."; folders are never removed. A protected
+// directory or a root is refused for a recursive walk, and for a flat one
+// when the mask matches every name. shownDirectory is the directory as the
+// pane shows it, without a final "\".
+WalkResult RemoveMatchingFiles(const Walk& walk, const FileName& directory, const std::string& shownDirectory,
+                               const FileMask& mask, bool recurse);
+
+// A directory with everything in it, or a link at the path as a link. Entries
+// whose names begin with "." stay when dotNamesStay, and so do the folders
+// holding them. A root or a protected directory is refused.
+WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath, bool dotNamesStay);
+
+// The file at the path (a link there as a link); a directory is not removed.
+WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::string& shownPath);
+
+} // namespace zc

@@ -1,0 +1,293 @@
+#include "platform/system_tree.h"
+
+#include "platform/gbk.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <vector>
+
+namespace zc {
+namespace {
+
+constexpr ACCESS_MASK kListAndDelete = FILE_LIST_DIRECTORY | DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr ACCESS_MASK kList = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr ULONG kOpenForWalk = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
+
+std::wstring Wide(const FileName& name) {
+    return std::wstring(name.begin(), name.end());
+}
+
+FileName Name(const wchar_t* text, std::size_t length) {
+    return FileName(text, text + length);
+}
+
+HANDLE AsHandle(FileTree::Handle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+FileTree::Handle AsTreeHandle(HANDLE handle) {
+    return reinterpret_cast<FileTree::Handle>(handle);
+}
+
+// Paths of MAX_PATH characters and more in the extended form, which Windows
+// takes as they stand; the callers pass paths already resolved.
+std::wstring SystemPathOf(const FileName& path) {
+    std::wstring wide = Wide(path);
+    if (wide.size() < MAX_PATH || wide.compare(0, 4, L"\\\\?\\") == 0) {
+        return wide;
+    }
+    return wide.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + wide.substr(2) : L"\\\\?\\" + wide;
+}
+
+// NtCreateFile relative to an open directory: the only way to open a listed
+// name without reading a path again. Bound at first use from ntdll, which
+// every Windows process has loaded.
+using NtCreateFileRoutine = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
+                                             PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+
+NtCreateFileRoutine CreateFileRoutine() {
+    static const NtCreateFileRoutine routine = reinterpret_cast<NtCreateFileRoutine>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtCreateFile")));
+    return routine;
+}
+
+HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, ULONG options) {
+    const NtCreateFileRoutine create = CreateFileRoutine();
+    if (!create || name.empty() || name.size() * sizeof(wchar_t) > 0xFFFE) {
+        return nullptr;
+    }
+    std::wstring wide = Wide(name);
+    UNICODE_STRING text{static_cast<USHORT>(wide.size() * sizeof(wchar_t)),
+                        static_cast<USHORT>(wide.size() * sizeof(wchar_t)), wide.data()};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, directory, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = nullptr;
+    if (create(&handle, access, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN, options, nullptr, 0) != 0) {
+        return nullptr;
+    }
+    return handle;
+}
+
+bool MarkForDeletion(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
+}
+
+std::uint64_t IndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+}
+
+// The reparse tag of what the path names, the link itself when it is one.
+DWORD ReparseTagAt(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    FindClose(search);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
+}
+
+FileName FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            return Name(path.data(), length);
+        }
+        path.resize(length + 1);
+    }
+    return {};
+}
+
+// "\\?\C:\" or "\\?\UNC\server\share": a root in its final spelling.
+bool IsVolumeRootPath(const FileName& finalPath) {
+    const std::wstring path = Wide(finalPath);
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        const std::size_t server = path.find(L'\\', 8);
+        const std::size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+        return share == std::wstring::npos || share + 1 == path.size();
+    }
+    return path.size() <= 7 && path.compare(0, 4, L"\\\\?\\") == 0;
+}
+
+class WindowsTree : public FileTree {
+  public:
+    std::optional<Opened> Open(const FileName& path, bool followLink) override {
+        const std::wstring system = SystemPathOf(path);
+        const DWORD pathAttributes = GetFileAttributesW(system.c_str());
+        if (pathAttributes == INVALID_FILE_ATTRIBUTES) {
+            return std::nullopt;
+        }
+        const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+        HANDLE handle = CreateFileW(system.c_str(), kListAndDelete, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            handle = CreateFileW(system.c_str(), kList, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+        }
+        BY_HANDLE_FILE_INFORMATION information;
+        if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) {
+            if (handle != INVALID_HANDLE_VALUE) {
+                CloseHandle(handle);
+            }
+            // There but locked or denied: nothing can go, and the caller says so.
+            Opened unopened;
+            unopened.kind = ClassifyEntry(pathAttributes, 0);
+            unopened.isDirectory = (pathAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            return unopened;
+        }
+        // Wine shows a link as what it leads to once it is open: the
+        // attributes read through the path tell it.
+        DWORD attributes = information.dwFileAttributes;
+        if (!followLink) {
+            attributes |= pathAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        }
+        const DWORD tag = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ReparseTagAt(system) : 0;
+        Opened opened;
+        opened.handle = AsTreeHandle(handle);
+        opened.kind = ClassifyEntry(attributes, tag);
+        opened.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        opened.identity = {information.dwVolumeSerialNumber, IndexOf(information)};
+        opened.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+        if (opened.kind == EntryKind::Directory) {
+            opened.exactPath = FinalPathOf(handle);
+            opened.isVolumeRoot = IsVolumeRootPath(opened.exactPath);
+        }
+        return opened;
+    }
+
+    Handle OpenChildDirectory(Handle directory, const TreeEntry& entry) override {
+        HANDLE handle = OpenRelative(AsHandle(directory), entry.name, kListAndDelete, FILE_DIRECTORY_FILE | kOpenForWalk);
+        if (!handle) {
+            handle = OpenRelative(AsHandle(directory), entry.name, kList, FILE_DIRECTORY_FILE | kOpenForWalk);
+        }
+        if (!handle) {
+            return 0;
+        }
+        // Still the plain folder that was listed, not a link put in its place.
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!GetFileInformationByHandle(handle, &information) ||
+            (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            (entry.file != 0 && IndexOf(information) != entry.file)) {
+            CloseHandle(handle);
+            return 0;
+        }
+        return AsTreeHandle(handle);
+    }
+
+    bool List(Handle directory, std::vector<TreeEntry>& entries) override {
+        std::vector<char> buffer(64 * 1024);
+        FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+        while (GetFileInformationByHandleEx(AsHandle(directory), kind, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+            kind = FileIdBothDirectoryInfo;
+            for (std::size_t at = 0;;) {
+                const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
+                AddEntry(found, entries);
+                if (found.NextEntryOffset == 0) {
+                    break;
+                }
+                at += found.NextEntryOffset;
+            }
+        }
+        return GetLastError() == ERROR_NO_MORE_FILES;
+    }
+
+    bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override {
+        const ACCESS_MASK access = DELETE | SYNCHRONIZE | (evenReadOnly ? FILE_WRITE_ATTRIBUTES : 0);
+        const HANDLE file = OpenRelative(AsHandle(directory), entry.name, access, FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        if (!file) {
+            return false;
+        }
+        bool gone = MarkForDeletion(file);
+        if (!gone && evenReadOnly) {
+            FILE_BASIC_INFO basic{};
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+            gone = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) && MarkForDeletion(file);
+        }
+        CloseHandle(file);
+        return gone;
+    }
+
+    bool RemoveOpened(Handle handle) override { return MarkForDeletion(AsHandle(handle)); }
+
+    bool RemoveLink(const FileName& path) override {
+        const std::wstring system = SystemPathOf(path);
+        const DWORD attributes = GetFileAttributesW(system.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return false;
+        }
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? RemoveDirectoryW(system.c_str()) != 0
+                                                            : DeleteFileW(system.c_str()) != 0;
+    }
+
+    void Close(Handle handle) override {
+        if (handle != 0) {
+            CloseHandle(AsHandle(handle));
+        }
+    }
+
+    std::optional<FileIdentity> DirectoryIdentity(const FileName& path) override {
+        const HANDLE handle = CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return std::nullopt;
+        }
+        BY_HANDLE_FILE_INFORMATION information;
+        const bool isDirectory = GetFileInformationByHandle(handle, &information) &&
+                                 (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        CloseHandle(handle);
+        return isDirectory ? std::optional<FileIdentity>({information.dwVolumeSerialNumber, IndexOf(information)})
+                           : std::nullopt;
+    }
+
+    FileName FromText(const std::string& text) override {
+        const std::wstring wide = ToWide(text);
+        return Name(wide.data(), wide.size());
+    }
+
+    std::string ToText(const FileName& name) override {
+        std::string text(name.size(), '\0');
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] >= 0x80) {
+                return ToGbk(reinterpret_cast<const wchar_t*>(name.data()), name.size());
+            }
+            text[i] = static_cast<char>(name[i]);
+        }
+        return text;
+    }
+
+  private:
+    static void AddEntry(const FILE_ID_BOTH_DIR_INFO& found, std::vector<TreeEntry>& entries) {
+        const std::size_t length = found.FileNameLength / sizeof(wchar_t);
+        const bool isSelfOrParent =
+            (length == 1 && found.FileName[0] == L'.') || (length == 2 && found.FileName[0] == L'.' && found.FileName[1] == L'.');
+        if (isSelfOrParent) {
+            return;
+        }
+        const DWORD attributes = found.FileAttributes;
+        // The listing gives a reparse point's tag where extended attributes would be.
+        const DWORD tag = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? found.EaSize : 0;
+        TreeEntry entry;
+        entry.name = Name(found.FileName, length);
+        entry.kind = ClassifyEntry(attributes, tag);
+        entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.file = static_cast<std::uint64_t>(found.FileId.QuadPart);
+        entry.size = static_cast<std::uint64_t>(found.EndOfFile.QuadPart);
+        entries.push_back(std::move(entry));
+    }
+};
+
+} // namespace
+
+FileTree& SystemTree() {
+    static WindowsTree tree;
+    return tree;
+}
+
+} // namespace zc

@@ -1,0 +1,209 @@
+// The in-memory file system seen through handles, as the deletion walk sees it.
+#include "tests/fakes/memory_files.h"
+
+#include "common/folded_names.h"
+#include "tests/fakes/memory_nodes.h"
+
+#include <algorithm>
+
+namespace zc::testing {
+
+using Kind = Removal::Kind;
+
+MemoryFiles::Node* MemoryFiles::Node::ExactChild(const FileName& wanted) const {
+    for (const auto& child : children) {
+        if (SameExactName(child->exactName, wanted)) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+constexpr char16_t kExactPrefix[] = u"\\\\?\\";
+
+EntryKind KindOf(Kind kind, bool cloudPlaceholder) {
+    if (cloudPlaceholder) {
+        return EntryKind::CloudPlaceholder;
+    }
+    return kind == Kind::File ? EntryKind::File : kind == Kind::Link ? EntryKind::Link : EntryKind::Directory;
+}
+
+} // namespace
+
+std::string MemoryFiles::CanonicalOf(const Node& node) const {
+    if (!node.parent) {
+        return node.name + "\\";
+    }
+    const std::string parent = CanonicalOf(*node.parent);
+    return (node.parent->parent ? parent + "\\" : parent) + TextOf(node.exactName);
+}
+
+MemoryFiles::Node* MemoryFiles::HandleNode(Handle handle) const {
+    return handle >= 1 && handle <= handles_.size() ? handles_[handle - 1] : nullptr;
+}
+
+FileTree::Handle MemoryFiles::NewHandle(Node* node) {
+    handles_.push_back(node);
+    return handles_.size();
+}
+
+std::size_t MemoryFiles::OpenHandles() const {
+    return static_cast<std::size_t>(std::count_if(handles_.begin(), handles_.end(), [](Node* node) { return node; }));
+}
+
+// The directory a path leads to, every link followed.
+MemoryFiles::Node* MemoryFiles::Resolved(const std::string& path) {
+    const std::optional<Resolution> resolution = ResolveDirectory(path);
+    if (!resolution) {
+        return nullptr;
+    }
+    if (resolution->canonical.size() == 3) {
+        return Drive(resolution->canonical[0], false);
+    }
+    Located found;
+    return Locate(resolution->canonical, found) && found.node->kind == Kind::Directory ? found.node : nullptr;
+}
+
+// "\\?\C:\a.\b": every part an exact name.
+MemoryFiles::Node* MemoryFiles::ExactPath(const FileName& path) {
+    const std::size_t prefix = std::char_traits<char16_t>::length(kExactPrefix);
+    if (path.compare(0, prefix, kExactPrefix) != 0 || path.size() < prefix + 3) {
+        return nullptr;
+    }
+    Node* node = Drive(static_cast<char>(FoldedWide(path[prefix])), false);
+    for (std::size_t at = prefix + 3; node && at < path.size();) {
+        const std::size_t end = std::min(path.find(u'\\', at), path.size());
+        node = node->ExactChild(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return node;
+}
+
+std::optional<FileTree::Opened> MemoryFiles::Open(const FileName& path, bool followLink) {
+    const std::string text = TextOf(path);
+    Located found;
+    Node* node = Locate(text, found) ? found.node : Resolved(text);
+    if (node && followLink && node->kind == Kind::Link) {
+        node = Resolved(text);
+    }
+    if (!node) {
+        return std::nullopt;
+    }
+    Opened opened;
+    opened.handle = NewHandle(node);
+    opened.kind = KindOf(node->kind, node->cloudPlaceholder);
+    opened.isDirectory = node->kind != Kind::File;
+    opened.identity = {static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number};
+    opened.size = node->size;
+    opened.isVolumeRoot = !node->parent;
+    opened.exactPath = kExactPrefix + WideOf(CanonicalOf(*node));
+    if (opened.isVolumeRoot) {
+        opened.exactPath.pop_back(); // "\\?\C:" joins names with a separator
+    }
+    return opened;
+}
+
+FileTree::Handle MemoryFiles::OpenChildDirectory(Handle directory, const TreeEntry& entry) {
+    Node* parent = HandleNode(directory);
+    Node* child = parent ? parent->ExactChild(entry.name) : nullptr;
+    if (!child || child->kind != Kind::Directory || child->number != entry.file) {
+        return 0;
+    }
+    return NewHandle(child);
+}
+
+bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
+    const Node* node = HandleNode(directory);
+    if (!node || node->kind != Kind::Directory) {
+        return false;
+    }
+    std::vector<const Node*> children;
+    for (const auto& child : node->children) {
+        children.push_back(child.get());
+    }
+    std::sort(children.begin(), children.end(),
+              [](const Node* a, const Node* b) { return FoldCase(a->name) < FoldCase(b->name); });
+    for (const Node* child : children) {
+        entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder), child->kind != Kind::File,
+                           child->number, child->size});
+    }
+    return true;
+}
+
+bool MemoryFiles::RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) {
+    Node* parent = HandleNode(directory);
+    Node* child = parent ? parent->ExactChild(entry.name) : nullptr;
+    if (!child || child->kind != Kind::File || (child->readOnly && !evenReadOnly)) {
+        return false;
+    }
+    Removal removal{TextOf(entry.name), CanonicalOf(*child), {}, Kind::File};
+    removal.asListed = child->number == entry.file && child->exactName == entry.name;
+    Detach(*child, std::move(removal));
+    return true;
+}
+
+bool MemoryFiles::RemoveOpened(Handle handle) {
+    Node* node = HandleNode(handle);
+    if (!node || !node->parent || (node->kind == Kind::File && node->readOnly) || !node->children.empty()) {
+        return false;
+    }
+    const std::string canonical = CanonicalOf(*node);
+    Detach(*node, {canonical, canonical, {}, node->kind});
+    return true;
+}
+
+bool MemoryFiles::RemoveLink(const FileName& path) {
+    if (path.compare(0, 4, kExactPrefix) != 0) {
+        return RemoveLink(TextOf(path));
+    }
+    Node* node = ExactPath(path);
+    if (!node || node->kind != Kind::Link) {
+        return false;
+    }
+    const std::string canonical = CanonicalOf(*node);
+    Detach(*node, {TextOf(path), canonical, {}, Kind::Link});
+    return true;
+}
+
+void MemoryFiles::Close(Handle handle) {
+    if (HandleNode(handle)) {
+        handles_[handle - 1] = nullptr;
+    }
+}
+
+std::optional<FileIdentity> MemoryFiles::DirectoryIdentity(const FileName& path) {
+    const Node* node = Resolved(TextOf(path));
+    return node ? std::optional<FileIdentity>({static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number})
+                : std::nullopt;
+}
+
+FileName MemoryFiles::FromText(const std::string& text) {
+    return WideOf(text);
+}
+
+std::string MemoryFiles::ToText(const FileName& name) {
+    return TextOf(name);
+}
+
+bool MemoryFiles::AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory) {
+    Node* directory = Resolved(directoryPath);
+    if (!directory || name.empty() || directory->ExactChild(name)) {
+        return false;
+    }
+    Node* node = NewChild(*directory, TextOf(name), isDirectory ? Kind::Directory : Kind::File);
+    node->exactName = name;
+    return true;
+}
+
+bool MemoryFiles::MakeCloudPlaceholder(const std::string& path) {
+    Located found;
+    if (!Locate(path, found) || found.node->kind == Kind::Link) {
+        return false;
+    }
+    found.node->cloudPlaceholder = true;
+    return true;
+}
+
+} // namespace zc::testing
