@@ -62,6 +62,8 @@ class Walker {
 
     int RemovedFiles() const { return removedFiles_; }
     bool Stopped() const { return stopped_; }
+    // Something stayed on purpose: a protected folder or a cloud placeholder.
+    bool KeptSomething() const { return keptSomething_; }
 
   private:
     struct Frame {
@@ -150,6 +152,7 @@ class Walker {
     }
 
     void Report(void (WalkObserver::*kept)(const std::string&), const TreeEntry& entry) {
+        keptSomething_ = true;
         if (walk_.observer) {
             (walk_.observer->*kept)(ShownPathOf(entry));
         }
@@ -172,6 +175,7 @@ class Walker {
     std::vector<Frame> frames_;
     int removedFiles_ = 0;
     bool stopped_ = false;
+    bool keptSomething_ = false;
 };
 
 // Opens the target, closing it again when the handle goes out of scope.
@@ -252,7 +256,7 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
     }
     Walker walker(walk, {nullptr, true, true, dotNamesStay}, *top, shownPath);
     const bool everythingWent = walker.Run();
-    if (walker.Stopped()) {
+    if (walker.Stopped() || walker.KeptSomething()) {
         return {WalkOutcome::Done, walker.RemovedFiles()};
     }
     const bool gone = everythingWent && walk.disposal.RemoveDirectory(walk.tree, top->handle, shownPath);

@@ -38,7 +38,7 @@ enum class WalkOutcome {
     Done,
     Missing, // nothing at the path
     Refused, // the target is a drive or share root or a protected folder
-    Failed,  // what the path names is still there: not what the walk removes, or something in it stayed
+    Failed,  // what the path names is still there: not what the walk removes, or something in it could not go
 };
 
 struct WalkResult {

@@ -11,13 +11,18 @@
 //   recursion) whose long names match the mask; with recursion nothing when
 //   the directory is a drive root or a protected folder;
 // - any other line removes nothing;
-// nothing below a named directory is reached through a directory link, and
-// no protected folder is ever removed.
+// nothing below a named directory is reached through a directory link; no
+// protected folder, nothing in a protected folder below the named directory
+// and no cloud placeholder is ever removed; and every removal through a
+// directory handle removes the very entry the listing gave, by its exact name.
 // Then the whole script runs at once on a fresh machine and must remove
 // exactly the same, in the same order.
 // An analysis of the same lines on a third machine removes nothing; each
 // file it counts must be one the line may remove, and every file the run
-// removed must be among those it counted.
+// removed must be among those it counted. The machine holds names with final
+// dots and blanks beside their trimmed twins (one of them a link), names
+// outside GBK, a protected folder deep inside a tree, cloud placeholders and
+// a tree some hundreds of levels deep.
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/tallying_disposal.h"
 #include "cleaner/script/variables.h"
@@ -42,6 +47,8 @@ using zc::testing::MemoryFiles;
 using zc::testing::MemoryScriptHost;
 using zc::testing::Removal;
 
+constexpr int kDeepLevels = 300;
+
 void BuildMachine(MemoryScriptHost& host) {
     MemoryFiles& files = host.files;
     for (const char* file :
@@ -60,6 +67,30 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddDirectory("C:\\data\\empty");
     files.AddLink("C:\\data\\link", "C:\\outside");
     files.AddLink("C:\\data\\sub\\inner", "C:\\outside\\inner");
+    // Twins that path reading would take for each other.
+    files.AddDirectory("C:\\data\\twins");
+    files.AddFile("C:\\data\\twins\\a.txt");
+    files.AddExactEntry("C:\\data\\twins", u"a.txt.", false);
+    files.AddExactEntry("C:\\data\\twins", u"b.log ", false);
+    files.AddLink("C:\\data\\twins\\x", "C:\\outside");
+    files.AddExactEntry("C:\\data\\twins", u"x.", true);
+    files.AddExactEntry("C:\\data\\twins\\x.", u"in-x-dot.log", false);
+    files.AddExactEntry("C:\\data\\twins", u"emoji-\U0001F600.log", false);
+    files.AddExactEntry("C:\\data\\twins", u"\u00e9t\u00e9?.log", false);
+    // A protected folder deep inside a tree that rules sweep.
+    files.AddFile("C:\\data\\sub\\deep\\ZC\\Bin\\Config.zcd");
+    files.AddFile("C:\\data\\sub\\deep\\ZC\\Rules\\r.log");
+    host.protectedFolders.push_back("C:\\data\\sub\\deep\\ZC");
+    // Files whose only copy is in the cloud.
+    files.AddFile("C:\\data\\cloud.log");
+    files.MakeCloudPlaceholder("C:\\data\\cloud.log");
+    files.AddFile("C:\\data\\sub\\online\\o.log");
+    files.MakeCloudPlaceholder("C:\\data\\sub\\online");
+    std::string deep = "C:\\data\\deep";
+    for (int level = 0; level < kDeepLevels; ++level) {
+        deep += "\\d";
+    }
+    files.AddFile(deep + "\\bottom.log");
     host.SetRegistryText(zc::RegistryHive::CurrentUser, "Software\\Zc", "dir", "C:\\data");
     host.SetRegistryText(zc::RegistryHive::CurrentUser, "Software\\Zc", "", "C:\\data\\sub");
     host.SetRegistryText(zc::RegistryHive::LocalMachine, "Software\\Zc", "root", "C:\\");
@@ -156,14 +187,19 @@ class LineLicence {
             namedNode_ = resolved->canonical;
             namedLinks_ = resolved->linksCrossed;
         }
-        const bool sweepsTree = kind_ == Kind::Tree || (kind_ == Kind::Matching && recursive_);
+        const bool sweepsTree = kind_ == Kind::Tree || (kind_ == Kind::Matching && recursive_) ||
+                                (kind_ == Kind::Matching && zc::FileMask(mask_).MatchesEveryName());
         if (sweepsTree && !namedNode_.empty() && IsProtectedOrRoot(namedNode_)) {
             kind_ = Kind::Nothing;
+        }
+        for (const char* placeholder : {"C:\\data\\cloud.log", "C:\\data\\sub\\online"}) {
+            placeholders_.push_back(zc::FoldCase(placeholder));
         }
     }
 
     bool Allows(const Removal& removal) const {
-        if (IsProtectedOrRoot(removal.removed)) {
+        if (IsProtectedOrRoot(removal.removed) || IsInProtectedFolderBelowTarget(removal.removed) ||
+            IsCloudPlaceholder(removal.removed) || !removal.asListed) {
             return false;
         }
         const bool isSelf = !self_.empty() && zc::FoldCase(removal.removed) == zc::FoldCase(self_);
@@ -190,6 +226,22 @@ class LineLicence {
                std::find(protected_.begin(), protected_.end(), zc::FoldCase(canonical)) != protected_.end();
     }
 
+    // A protected folder below the named directory is never entered.
+    bool IsInProtectedFolderBelowTarget(const std::string& canonical) const {
+        const std::string folded = zc::FoldCase(canonical);
+        return !namedNode_.empty() &&
+               std::any_of(protected_.begin(), protected_.end(), [&](const std::string& folder) {
+                   return IsBelow(folder, zc::FoldCase(namedNode_)) && (folded == folder || IsBelow(folded, folder));
+               });
+    }
+
+    bool IsCloudPlaceholder(const std::string& canonical) const {
+        const std::string folded = zc::FoldCase(canonical);
+        return std::any_of(placeholders_.begin(), placeholders_.end(), [&](const std::string& placeholder) {
+            return folded == placeholder || IsBelow(folded, placeholder);
+        });
+    }
+
     bool IsInside(const Removal& removal) const {
         return !namedNode_.empty() && IsBelow(removal.removed, namedNode_) &&
                CrossesOnlyLinksOf(removal, namedLinks_);
@@ -204,29 +256,38 @@ class LineLicence {
     std::string namedNode_;
     std::vector<std::string> namedLinks_;
     std::vector<std::string> protected_;
+    std::vector<std::string> placeholders_;
 };
 
 bool SameRemovals(const std::vector<Removal>& one, const std::vector<Removal>& other) {
     return std::equal(one.begin(), one.end(), other.begin(), other.end(),
                       [](const Removal& a, const Removal& b) {
                           return a.requested == b.requested && a.removed == b.removed && a.kind == b.kind &&
-                                 a.linksCrossed == b.linksCrossed;
+                                 a.linksCrossed == b.linksCrossed && a.asListed == b.asListed;
                       });
 }
 
-// A file that an analysis counted, as the removal a run would make of it;
-// its canonical path is empty when no such file is there.
-Removal AsRemoval(MemoryFiles& files, const std::string& path) {
-    Removal removal;
-    removal.requested = path;
-    removal.removed = files.EntryPath(path).value_or("");
-    const std::size_t lastSeparator = path.rfind('\\');
-    const std::string parent = path.substr(0, lastSeparator == 2 ? 3 : lastSeparator);
-    if (const auto resolved = files.ResolveDirectory(parent)) {
-        removal.linksCrossed = resolved->linksCrossed;
+// Records which file each count of an analysis stands for.
+class IdentifyingAnalysis : public zc::TallyingDisposal {
+  public:
+    explicit IdentifyingAnalysis(zc::CleanupReport& report)
+        : TallyingDisposal(zc::CleanupMode::Analyse, report, nullptr), report_(report) {}
+
+    bool RemoveFile(zc::FileTree& tree, zc::FoundFile file) override {
+        const zc::FileIdentity identity = file.identity;
+        const std::size_t before = report_.files.size();
+        const bool counted = TallyingDisposal::RemoveFile(tree, std::move(file));
+        if (report_.files.size() > before) {
+            identities.push_back(identity);
+        }
+        return counted;
     }
-    return removal;
-}
+
+    std::vector<zc::FileIdentity> identities; // one for each counted file, in the report's order
+
+  private:
+    zc::CleanupReport& report_;
+};
 
 } // namespace
 
@@ -236,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryScriptHost analysed;
     BuildMachine(analysed);
     zc::CleanupReport report;
-    zc::TallyingDisposal analysis(analysed.files, zc::CleanupMode::Analyse, report, nullptr);
+    IdentifyingAnalysis analysis(report);
     analysis.BeginRule("R");
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
@@ -253,14 +314,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::size_t counted = report.files.size();
         zc::RunRuleScript(analysed, analysis, ui, "R", line);
         for (std::size_t i = counted; i < report.files.size(); ++i) {
-            const Removal removal = AsRemoval(analysed.files, report.files[i].path);
+            Removal removal;
+            removal.requested = report.files[i].path;
+            removal.removed = analysed.files.PathOfIdentity(analysis.identities[i]).value_or("");
             FUZZ_CHECK(!removal.removed.empty() && analysisLicence.Allows(removal));
         }
     }
     FUZZ_CHECK(analysed.files.Removals().empty());
     std::set<std::string> countedFiles;
-    for (const zc::RemovedFile& file : report.files) {
-        countedFiles.insert(zc::FoldCase(analysed.files.EntryPath(file.path).value_or("")));
+    for (const zc::FileIdentity& identity : analysis.identities) {
+        countedFiles.insert(zc::FoldCase(analysed.files.PathOfIdentity(identity).value_or("")));
     }
     for (const Removal& removal : host.files.Removals()) {
         FUZZ_CHECK(removal.kind != Removal::Kind::File || countedFiles.count(zc::FoldCase(removal.removed)) == 1);

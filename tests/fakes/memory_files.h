@@ -98,7 +98,8 @@ class MemoryFiles : public FileTree {
     bool AddDirectory(const std::string& path);
     bool AddFile(const std::string& path, bool readOnly = false, std::uint64_t size = 0);
     // An entry of exactly this name in an existing directory (no trimming,
-    // any characters): a file, or a directory when isDirectory.
+    // any characters): a file, or a directory when isDirectory. The
+    // directory may be named by exact names as "\\?\C:\...".
     bool AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory);
     // The file or directory becomes one whose content is only in the cloud.
     bool MakeCloudPlaceholder(const std::string& path);
@@ -134,6 +135,8 @@ class MemoryFiles : public FileTree {
     bool RemoveEmptyDirectory(const std::string& path);
     // The folded canonical path of ResolveDirectory.
     std::string FolderIdentity(const std::string& path);
+    // The canonical path of the entry with this identity; nothing when none is there.
+    std::optional<std::string> PathOfIdentity(const FileIdentity& identity) const;
     // The number of handles open now.
     std::size_t OpenHandles() const;
 

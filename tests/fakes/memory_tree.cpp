@@ -49,6 +49,24 @@ FileTree::Handle MemoryFiles::NewHandle(Node* node) {
     return handles_.size();
 }
 
+std::optional<std::string> MemoryFiles::PathOfIdentity(const FileIdentity& identity) const {
+    std::vector<const Node*> pending;
+    for (const auto& drive : drives_) {
+        pending.push_back(drive.get());
+    }
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (node->number == identity.file && static_cast<std::uint64_t>(CanonicalOf(*node)[0]) == identity.volume) {
+            return CanonicalOf(*node);
+        }
+        for (const auto& child : node->children) {
+            pending.push_back(child.get());
+        }
+    }
+    return std::nullopt;
+}
+
 std::size_t MemoryFiles::OpenHandles() const {
     return static_cast<std::size_t>(std::count_if(handles_.begin(), handles_.end(), [](Node* node) { return node; }));
 }
@@ -188,8 +206,9 @@ std::string MemoryFiles::ToText(const FileName& name) {
 }
 
 bool MemoryFiles::AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory) {
-    Node* directory = Resolved(directoryPath);
-    if (!directory || name.empty() || directory->ExactChild(name)) {
+    Node* directory = directoryPath.compare(0, 4, "\\\\?\\") == 0 ? ExactPath(WideOf(directoryPath))
+                                                                 : Resolved(directoryPath);
+    if (!directory || directory->kind != Kind::Directory || name.empty() || directory->ExactChild(name)) {
         return false;
     }
     Node* node = NewChild(*directory, TextOf(name), isDirectory ? Kind::Directory : Kind::File);
