@@ -1,5 +1,7 @@
 // Directory links inside trees given to RMR and to a recursive RML: the link's
-// target is never touched. Wine cannot make links itself, so a setup step
+// target is never touched; and names that path reading would change ("a.txt."
+// beside "a.txt", a folder "x." beside a link "x") are removed by their own
+// names. Wine cannot make links itself, so a setup step
 // builds the trees with Linux symbolic links and names their folder in
 // ZC_LINK_FIXTURE (a Linux path). Wine cannot remove such a link either; that
 // the link itself goes is checked on the in-memory machine of the script line
@@ -8,6 +10,7 @@
 #include "cleaner/script/script_interpreter.h"
 #include "platform/directory_search.h"
 #include "platform/file_system.h"
+#include "platform/gbk.h"
 #include "tests/script/file_tree.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -84,6 +87,32 @@ TEST_F(DirectoryLinkTest, RemovingALinkLeavesPlainEntriesAlone) {
     EXPECT_FALSE(RemoveLink(folder_ / "file.txt"));
     EXPECT_TRUE(IsDirectory(folder_ / "empty"));
     EXPECT_TRUE(FileExists(folder_ / "file.txt"));
+}
+
+bool ExactEntryExists(const std::string& folder, const std::wstring& name) {
+    const std::wstring path = L"\\\\?\\" + ToWide(folder) + L"\\" + name;
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_F(DirectoryLinkTest, NamesThatPathReadingWouldChangeAreRemovedByTheirOwnNames) {
+    // <twins>: a.txt, "a.txt.", b.log, "b.log ", x -> ..\target, "x.\in.txt"
+    const std::string twins = Case("twins");
+    testing::RecordingUserInterface ui;
+    RunRuleScript(host_, ui, "R", "RML " + twins + " *.txt? False");
+    EXPECT_FALSE(ExactEntryExists(twins, L"a.txt."));
+    EXPECT_TRUE(ExactEntryExists(twins, L"a.txt"));
+
+    // "b.log " does not end in ".log".
+    RunRuleScript(host_, ui, "R", "RML " + twins + " *.log False");
+    EXPECT_FALSE(ExactEntryExists(twins, L"b.log"));
+    EXPECT_TRUE(ExactEntryExists(twins, L"b.log "));
+
+    RunRuleScript(host_, ui, "R", "RML " + twins + " *.* True");
+    EXPECT_FALSE(ExactEntryExists(twins, L"x.\\in.txt"));
+    EXPECT_FALSE(ExactEntryExists(twins, L"a.txt"));
+    EXPECT_FALSE(ExactEntryExists(twins, L"b.log "));
+    EXPECT_EQ(TargetFiles(Case("twins\\..")), (Names{"target\\keep.txt", "target\\inner\\deep.txt"}));
+    EXPECT_EQ(ui.cleanupLog, "");
 }
 
 } // namespace
