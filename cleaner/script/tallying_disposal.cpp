@@ -21,6 +21,9 @@ bool TallyingDisposal::RemoveFile(std::string path, std::uint64_t size) {
     if (mode_ == CleanupMode::Clean && !files_.DeleteOneFile(path)) {
         return false;
     }
+    if (record_ != nullptr) {
+        record_->AddFile(path, size);
+    }
     report_.files.push_back({report_.rules.size() - 1, std::move(path), size});
     if (mode_ == CleanupMode::Analyse && !counted_.insert(report_.files.size() - 1).second) {
         report_.files.pop_back();

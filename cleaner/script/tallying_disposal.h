@@ -10,6 +10,13 @@
 
 namespace zc {
 
+// Where a run writes each file it removes, the moment it has gone.
+class RemovalRecord {
+  public:
+    virtual ~RemovalRecord() = default;
+    virtual void AddFile(const std::string& path, std::uint64_t size) = 0;
+};
+
 class TallyingDisposal : public FileDisposal {
   public:
     // stop: set from another thread to end the walk before its next entry.
@@ -19,6 +26,8 @@ class TallyingDisposal : public FileDisposal {
 
     // Files removed from now on count for this rule; called before the first.
     void BeginRule(const std::string& name);
+    // Each file a run removes from now on is also written to the record.
+    void RecordTo(RemovalRecord& record) { record_ = &record; }
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
@@ -34,6 +43,7 @@ class TallyingDisposal : public FileDisposal {
     const CleanupMode mode_;
     CleanupReport& report_;
     const std::atomic<bool>* stop_;
+    RemovalRecord* record_ = nullptr;
     // In an analysis, the files counted so far, as indexes into the report's
     // list, hashed and compared by path without regard to ASCII case.
     struct FoldedPathHash {

@@ -143,6 +143,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_QUERYENDSESSION:
+        StopForEndOfSession();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            StopForEndOfSession();
+        }
+        return 0;
     case WM_DPICHANGED:
         RescaleForDpi(window_, wParam, lParam);
         FitLayout();
@@ -383,6 +391,14 @@ void MainWindow::OnClose() {
         }
     }
     DestroyWindow(window_);
+}
+
+// The session may end the process at any moment once these messages are
+// answered: the run stops as "停止" stops it, and its end, which closes the
+// record, is awaited here.
+void MainWindow::StopForEndOfSession() {
+    queuedRuns_ = 0;
+    cleanup_.StopAndWaitForEnd();
 }
 
 void MainWindow::OpenLogFolder() {

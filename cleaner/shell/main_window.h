@@ -45,6 +45,7 @@ class MainWindow : public UserInterface {
     void OnCommand(int id);
     void OnNotify(const NMHDR* header);
     void OnClose();
+    void StopForEndOfSession();
     void OnDestroy();
     void ShowPage(int page);
     void StartCleanup(CleanupMode mode);
