@@ -26,7 +26,7 @@ std::string TimeStamp() {
 // A new file named after the time; path receives its path.
 HANDLE CreateRecordFile(const std::string& folder, std::string& path) {
     const std::string stamp = folder + "\\" + TimeStamp();
-    for (int copy = 1;; ++copy) {
+    for (int copy = 1; copy <= 1000; ++copy) {
         path = copy == 1 ? stamp + ".log" : stamp + "-" + std::to_string(copy) + ".log";
         HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -34,6 +34,7 @@ HANDLE CreateRecordFile(const std::string& folder, std::string& path) {
             return file;
         }
     }
+    return INVALID_HANDLE_VALUE;
 }
 
 struct OldRecord {

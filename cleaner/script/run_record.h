@@ -36,14 +36,12 @@ class RunRecord : public RemovalRecord {
     bool Failed() const { return failed_; }
     // The pane line that says so; "" while nothing failed.
     std::string ErrorLine() const;
-    // "" when the record could not be made.
-    const std::string& Path() const { return path_; }
 
   private:
     void Write(const std::string& text);
 
     std::string folder_;
-    std::string path_;
+    std::string path_;     // "" when the record could not be made
     void* file_ = nullptr; // the open record: none when it could not be made, or once closed
     bool failed_ = false;
 };
