@@ -135,7 +135,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case kCallOnWindowThread:
+        ++answeringWorker_;
         (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        --answeringWorker_;
         return 0;
     case kCleanupFinished:
         OnCleanupFinished();
@@ -398,6 +400,12 @@ void MainWindow::OnClose() {
 // record, is awaited here.
 void MainWindow::StopForEndOfSession() {
     queuedRuns_ = 0;
+    if (answeringWorker_ > 0) {
+        // Inside a call of the worker (a message box of the run): the worker
+        // waits for that call, so it is only told to stop.
+        cleanup_.RequestStop();
+        return;
+    }
     cleanup_.StopAndWaitForEnd();
 }
 

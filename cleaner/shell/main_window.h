@@ -70,6 +70,7 @@ class MainWindow : public UserInterface {
     CleanupWorker cleanup_;
     int queuedRuns_ = 0;        // clicks on "执行应用清理" during a run
     bool closeAfterRun_ = false; // the window closes when the run has stopped
+    int answeringWorker_ = 0;    // calls of the worker this thread is inside
     std::shared_ptr<const CleanupReport> lastAnalysis_;
 };
 

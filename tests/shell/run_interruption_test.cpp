@@ -21,19 +21,26 @@ namespace {
 
 constexpr int kTreeFiles = 100;
 
-// One rule: it removes a tree, then writes many lines (the run is in those
-// when it is cut off), then would delete last.tmp.
+// The program with one rule, Sweep, which ends deleting last.tmp.
 class RunInterruptionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         core_.CreateLayout();
+        exe_ = folder_ / "Zephon Cleaner.exe";
+        ASSERT_TRUE(CopyOneFile(testing::WindowsPathOfUnixPath(ZC_CLEANER_EXE), exe_));
+    }
+
+    void InstallSweep(const std::string& start) const {
+        testing::InstallRule(core_, "Sweep", start + "RMF " + (sandbox_ / "last.tmp"));
+    }
+    // Sweep removes a tree, then writes many lines (the run is in those when
+    // it is cut off).
+    void InstallLongSweep() const {
         std::string script = "RMR " + (sandbox_ / "tree") + "\r\n";
         for (int i = 0; i < 20000; ++i) {
             script += "ECHO busy\r\n";
         }
-        testing::InstallRule(core_, "Sweep", script + "RMF " + (sandbox_ / "last.tmp"));
-        exe_ = folder_ / "Zephon Cleaner.exe";
-        ASSERT_TRUE(CopyOneFile(testing::WindowsPathOfUnixPath(ZC_CLEANER_EXE), exe_));
+        InstallSweep(script);
     }
 
     void FillSandbox() const {
@@ -80,6 +87,7 @@ class RunInterruptionTest : public ::testing::Test {
 
 // Either message alone stops the run; when it returns, the record is complete and closed.
 TEST_F(RunInterruptionTest, TheSessionEndingStopsTheRunAndClosesItsRecord) {
+    InstallLongSweep();
     testing::RunningProgram program(exe_, folder_.Path());
     HWND window = program.WaitForWindow(kMainWindowClass);
     ASSERT_NE(window, nullptr);
@@ -113,7 +121,35 @@ TEST_F(RunInterruptionTest, TheSessionEndingStopsTheRunAndClosesItsRecord) {
     ASSERT_TRUE(program.CloseAndWait(window));
 }
 
+// The session ends while the run shows a message box (a mask without "."
+// closes itself after five seconds): the window answers at once and the run
+// stops once the box is gone.
+TEST_F(RunInterruptionTest, TheSessionEndingDuringAMessageBoxOfTheRunIsAnsweredAtOnce) {
+    InstallSweep("RML " + sandbox_.Path() + " nodot False\r\nECHO after\r\n");
+    WriteFileBytes(sandbox_ / "last.tmp", "last");
+    testing::RunningProgram program(exe_, folder_.Path());
+    HWND window = program.WaitForWindow(kMainWindowClass);
+    ASSERT_NE(window, nullptr);
+    HWND status = GetDlgItem(window, ids::kStatusBar);
+    ASSERT_TRUE(testing::WaitUntil([&] { return testing::TextOf(status) == "[系统状态]待命Ing..."; }));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(ids::kRunCleanup, BN_CLICKED), 0);
+    ASSERT_NE(program.WaitForWindow(L"#32770", 10000), nullptr);
+
+    DWORD_PTR answer = 0;
+    EXPECT_NE(
+        SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 3000, &answer), 0)
+        << "the window waits for the run, which waits for the window";
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+    ASSERT_TRUE(testing::WaitUntil([&] { return testing::TextOf(status) == "[系统状态]待命Ing..."; }));
+    EXPECT_TRUE(FileExists(sandbox_ / "last.tmp")) << "the run went on";
+    const testing::RecordText record = testing::SplitRecord(TakeRecord());
+    EXPECT_NE(record.pane.find("[系统状态]已停止\r\n"), std::string::npos) << record.pane;
+    EXPECT_EQ(record.pane.find("[INFO][Sweep]after"), std::string::npos) << record.pane;
+    ASSERT_TRUE(program.CloseAndWait(window));
+}
+
 TEST_F(RunInterruptionTest, AKilledRunLeavesARecordOfWhatItDeleted) {
+    InstallLongSweep();
     testing::RunningProgram program(exe_, folder_.Path());
     HWND window = program.WaitForWindow(kMainWindowClass);
     ASSERT_NE(window, nullptr);
