@@ -118,7 +118,8 @@ TEST_F(ConsoleCleanupTest, ARunOnAFolderWhoseLockCannotBeMadeIsRefusedWithCodeTh
     const std::string sandbox = files_ / "sandbox";
     MakeSandbox(sandbox);
     InstallRules(sandbox);
-    HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, ProgramFolderLockName(programFolder_.Path()).c_str());
+    HANDLE squatter =
+        CreateEventW(nullptr, TRUE, FALSE, ProgramFolderLockName(programFolder_.Path()).c_str());
     ASSERT_NE(squatter, nullptr);
     const ConsoleRun run = Zc(L"run");
     CloseHandle(squatter);

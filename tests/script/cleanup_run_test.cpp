@@ -184,7 +184,8 @@ TEST_F(AnalysisAndRunTest, EachRunLeavesARecordOfItsPaneWithEachFileAsItWent) {
     // The files stand between the rule's first line and its figures.
     const std::size_t firstFile = record.find(folder_ / "box\\one.tmp\t1000\r\n");
     EXPECT_LT(record.find("[INFO][A]looking\r\n"), firstFile);
-    EXPECT_GT(record.find("[系统状态]规则  A 已删除 4 个文件"), record.find(folder_ / "box\\logs\\b.log\t200\r\n"));
+    EXPECT_GT(record.find("[系统状态]规则  A 已删除 4 个文件"),
+              record.find(folder_ / "box\\logs\\b.log\t200\r\n"));
 }
 
 // Sets the file's last-write time to the start of 2098 plus the minutes.
@@ -195,7 +196,8 @@ void SetWriteTime(const std::string& path, int minutes) {
     ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
     value.QuadPart += static_cast<ULONGLONG>(minutes) * 60 * 10000000;
     time = {value.LowPart, value.HighPart};
-    HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
     CloseHandle(file);
@@ -297,8 +299,8 @@ TEST_F(CleanupRunTest, ARecordThatCannotBeWrittenIsAnErrorOfTheRun) {
         std::string errorStart;
         bool errorFirst; // else it comes last
     } cases[] = {
-        {"a file where the folder should be", true, "[ERROR]无法创建本次清理的记录，删除的文件不会被记录：" + logs + "\r\n",
-         true},
+        {"a file where the folder should be", true,
+         "[ERROR]无法创建本次清理的记录，删除的文件不会被记录：" + logs + "\r\n", true},
         {"writes that fail", false, "[ERROR]本次清理的记录写入失败，记录不完整：" + logs + "\\", false},
     };
     testing::InstallRule(core_, "A", "ECHO going\r\nRMF " + (folder_ / "a.tmp"));
