@@ -132,7 +132,9 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
             context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" + FormatByteSize(file.size));
         }
     }
-    return pane.errors > 0 || report.stopped || !skip.empty() ? ExitCode::kDoneWithProblems : ExitCode::kDone;
+    return pane.errors > 0 || report.stopped || report.recordFailed || !skip.empty()
+               ? ExitCode::kDoneWithProblems
+               : ExitCode::kDone;
 }
 
 } // namespace

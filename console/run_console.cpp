@@ -51,7 +51,7 @@ ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::strin
     const CleanerCore core(programDirectory);
     if (command->changesFolder) {
         if (!ClaimProgramFolder(programDirectory)) {
-            out.ErrorLine("Zephon Cleaner 或另一个 zc 正在使用此程序文件夹，请在它结束后再试。");
+            out.ErrorLine(kProgramFolderHeld);
             return ExitCode::kFolderHeld;
         }
         if (!IsDirectory(core.PathOf(paths::kBin))) {

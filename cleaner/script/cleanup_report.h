@@ -27,6 +27,7 @@ struct CleanupReport {
     std::vector<RuleTally> rules; // every rule whose script ran, in order
     std::vector<RemovedFile> files;
     bool stopped = false;
+    bool recordFailed = false; // the run's record is missing or incomplete
     double seconds = 0;
 
     std::uint64_t TotalFiles() const { return files.size(); }

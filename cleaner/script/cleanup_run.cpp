@@ -13,15 +13,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace zc {
 namespace {
 
-// Passes everything on and keeps the pane text of the run for its record.
+// Passes everything on and writes the pane text of a run to its record.
 class PaneTranscript : public UserInterface {
   public:
-    explicit PaneTranscript(UserInterface& ui) : ui_(ui) {}
+    // record: nullptr when nothing is recorded (an analysis).
+    PaneTranscript(UserInterface& ui, RunRecord* record) : ui_(ui), record_(record) {}
 
     void ShowMessage(const std::string& text, const std::string& caption) override {
         ui_.ShowMessage(text, caption);
@@ -31,18 +33,18 @@ class PaneTranscript : public UserInterface {
     }
     void SetStatus(const std::string& text) override { ui_.SetStatus(text); }
     void AppendCleanupLog(const std::string& text) override {
-        text_ += text;
+        if (record_ != nullptr) {
+            record_->AddPaneText(text);
+        }
         ui_.AppendCleanupLog(text);
     }
     void CopyToClipboard(const std::string& text) override { ui_.CopyToClipboard(text); }
     std::string ChooseOpenFile() override { return ui_.ChooseOpenFile(); }
     void ShowLoadPasswordWindow() override { ui_.ShowLoadPasswordWindow(); }
 
-    const std::string& Text() const { return text_; }
-
   private:
     UserInterface& ui_;
-    std::string text_;
+    RunRecord* record_;
 };
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -113,11 +115,22 @@ std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request) {
     const auto start = std::chrono::steady_clock::now();
     const bool analysing = request.mode == CleanupMode::Analyse;
-    PaneTranscript pane(ui);
+    std::optional<RunRecord> record;
+    if (!analysing) {
+        record.emplace(core);
+    }
+    PaneTranscript pane(ui, record ? &*record : nullptr);
     pane.SetStatus("[系统状态]正在判断规则...");
+    const bool recordMissing = record && record->Failed();
+    if (recordMissing) {
+        pane.AppendCleanupLog(record->ErrorLine());
+    }
     CleanerScriptHost host(core);
     CleanupReport report;
     TallyingDisposal disposal(request.mode, report, request.stop);
+    if (record) {
+        disposal.RecordTo(*record);
+    }
 
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {
@@ -168,8 +181,12 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         pane.AppendCleanupLog(TotalLine(request.mode, report));
     }
     DeleteOneFile(core.PathOf(paths::kVariableStore));
-    if (!analysing) {
-        WriteRunRecord(core, pane.Text(), report);
+    if (record) {
+        record->Close(report.TotalFiles());
+        report.recordFailed = record->Failed();
+        if (report.recordFailed && !recordMissing) {
+            pane.AppendCleanupLog(record->ErrorLine());
+        }
     }
     pane.SetStatus("[系统状态]待命Ing...");
     return report;

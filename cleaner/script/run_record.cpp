@@ -1,15 +1,14 @@
 #include "cleaner/script/run_record.h"
 
 #include "cleaner/store/store_paths.h"
-#include "platform/directory_search.h"
 #include "platform/file_system.h"
+#include "platform/file_transfer.h"
+#include "platform/gbk.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace zc {
@@ -24,58 +23,121 @@ std::string TimeStamp() {
     return text;
 }
 
-// A second run within the same second gets "-2", "-3", ... after the stamp.
-std::string FreeRecordPath(const std::string& folder) {
+// A new file named after the time; path receives its path.
+HANDLE CreateRecordFile(const std::string& folder, std::string& path) {
     const std::string stamp = folder + "\\" + TimeStamp();
-    std::string path = stamp + ".log";
-    for (int copy = 2; FileExists(path); ++copy) {
-        path = stamp + "-" + std::to_string(copy) + ".log";
-    }
-    return path;
-}
-
-std::string RecordText(const std::string& paneText, const CleanupReport& report) {
-    std::string text = paneText;
-    text += "[INFO]已删除的文件：" + std::to_string(report.TotalFiles()) + " 个（路径\t字节）\r\n";
-    for (const RemovedFile& file : report.files) {
-        text += file.path + "\t" + std::to_string(file.size) + "\r\n";
-    }
-    return text;
-}
-
-void DeleteOldRecords(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const DirectoryEntry& entry : ListMatches(folder + "\\*.log")) {
-        if (!entry.isDirectory) {
-            names.push_back(entry.name);
+    for (int copy = 1; copy <= 1000; ++copy) {
+        path = copy == 1 ? stamp + ".log" : stamp + "-" + std::to_string(copy) + ".log";
+        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            return file;
         }
     }
-    if (names.size() <= static_cast<std::size_t>(kRunRecordsKept)) {
+    return INVALID_HANDLE_VALUE;
+}
+
+struct OldRecord {
+    std::wstring name;
+    ULARGE_INTEGER written;
+};
+
+// Ordered by the time of their last write, not by their names, so that a
+// clock set back does not make the newest look old; equal times by name.
+void DeleteOldRecords(const std::string& folder, const std::string& newRecord) {
+    const std::wstring wideFolder = ToWide(folder) + L"\\";
+    const std::wstring keep = ToWide(newRecord.substr(folder.size() + 1));
+    std::vector<OldRecord> records;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileExW((wideFolder + L"*.log").c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
         return;
     }
-    // By stamp, then by the copy number of runs within the same second: the oldest first.
-    const auto order = [](const std::string& name) {
-        const std::size_t copy = name.find('-', 9);
-        return std::make_pair(name.substr(0, 15), copy == std::string::npos ? 1 : std::atoi(name.c_str() + copy + 1));
-    };
-    std::sort(names.begin(), names.end(),
-              [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
-    for (std::size_t i = 0; i + kRunRecordsKept < names.size(); ++i) {
-        DeleteOneFile(folder + "\\" + names[i]);
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && data.cFileName != keep) {
+            ULARGE_INTEGER written;
+            written.LowPart = data.ftLastWriteTime.dwLowDateTime;
+            written.HighPart = data.ftLastWriteTime.dwHighDateTime;
+            records.push_back({data.cFileName, written});
+        }
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+
+    const std::size_t othersKept = kRunRecordsKept - 1;
+    if (records.size() <= othersKept) {
+        return;
+    }
+    std::sort(records.begin(), records.end(), [](const OldRecord& a, const OldRecord& b) {
+        return a.written.QuadPart != b.written.QuadPart ? a.written.QuadPart > b.written.QuadPart
+                                                        : a.name > b.name;
+    });
+    for (std::size_t i = othersKept; i < records.size(); ++i) {
+        DeleteFileW((wideFolder + records[i].name).c_str());
     }
 }
 
 } // namespace
 
-std::string WriteRunRecord(const CleanerCore& core, const std::string& paneText, const CleanupReport& report) {
-    const std::string folder = core.PathOf(paths::kLogDir);
-    CreateOneDirectory(folder);
-    const std::string path = FreeRecordPath(folder);
-    if (!WriteFileBytes(path, RecordText(paneText, report))) {
+RunRecord::RunRecord(const CleanerCore& core) : folder_(core.PathOf(paths::kLogDir)) {
+    CreateOneDirectory(folder_);
+    HANDLE file = CreateRecordFile(folder_, path_);
+    if (file == INVALID_HANDLE_VALUE) {
+        path_.clear();
+        failed_ = true;
+        return;
+    }
+    file_ = file;
+    DeleteOldRecords(folder_, path_);
+}
+
+RunRecord::~RunRecord() {
+    if (file_ != nullptr) {
+        CloseHandle(file_);
+    }
+}
+
+void RunRecord::Write(const std::string& text) {
+    if (file_ == nullptr || failed_) {
+        return;
+    }
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        unsigned long done = 0;
+        if (!CurrentFileTransfer().Write(path_, file_, text.data() + offset,
+                                         static_cast<unsigned long>(text.size() - offset), done) ||
+            done == 0) {
+            failed_ = true;
+            return;
+        }
+        offset += done;
+    }
+}
+
+void RunRecord::AddPaneText(const std::string& text) {
+    Write(text);
+}
+
+void RunRecord::AddFile(const std::string& path, std::uint64_t size) {
+    Write(path + "\t" + std::to_string(size) + "\r\n");
+}
+
+void RunRecord::Close(std::uint64_t files) {
+    Write("[INFO]已删除的文件：" + std::to_string(files) + " 个（路径\t字节）\r\n");
+    if (file_ != nullptr) {
+        CloseHandle(file_);
+        file_ = nullptr;
+    }
+}
+
+std::string RunRecord::ErrorLine() const {
+    if (!failed_) {
         return "";
     }
-    DeleteOldRecords(folder);
-    return path;
+    if (path_.empty()) {
+        return "[ERROR]无法创建本次清理的记录，删除的文件不会被记录：" + folder_ + "\r\n";
+    }
+    return "[ERROR]本次清理的记录写入失败，记录不完整：" + path_ + "\r\n";
 }
 
 } // namespace zc

@@ -25,6 +25,9 @@ bool TallyingDisposal::RemoveFile(FileTree& tree, FoundFile file) {
     if (mode_ == CleanupMode::Clean ? !DeleteFoundFile(tree, file, false) : CountedBefore(file)) {
         return mode_ == CleanupMode::Analyse;
     }
+    if (record_ != nullptr) {
+        record_->AddFile(file.path, file.size);
+    }
     RuleTally& rule = report_.rules.back();
     ++rule.files;
     rule.bytes += file.size;

@@ -10,6 +10,13 @@
 
 namespace zc {
 
+// Where a run writes each file it removes, the moment it has gone.
+class RemovalRecord {
+  public:
+    virtual ~RemovalRecord() = default;
+    virtual void AddFile(const std::string& path, std::uint64_t size) = 0;
+};
+
 class TallyingDisposal : public FileDisposal {
   public:
     // stop: set from another thread to end the walk before its next entry.
@@ -18,6 +25,8 @@ class TallyingDisposal : public FileDisposal {
 
     // Files removed from now on count for this rule; called before the first.
     void BeginRule(const std::string& name);
+    // Each file a run removes from now on is also written to the record.
+    void RecordTo(RemovalRecord& record) { record_ = &record; }
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
@@ -33,6 +42,7 @@ class TallyingDisposal : public FileDisposal {
     const CleanupMode mode_;
     CleanupReport& report_;
     const std::atomic<bool>* stop_;
+    RemovalRecord* record_ = nullptr;
     // In an analysis, the files counted so far: by identity, or by path
     // without regard to ASCII case where the volume gives files no numbers.
     std::unordered_set<FileIdentity, FileIdentityHash> counted_;

@@ -49,12 +49,15 @@ CleanupReport CleanupWorker::Finish() {
     return std::move(report_);
 }
 
-void CleanupWorker::StopAndWait() {
-    if (thread_ == nullptr) {
-        return;
+void CleanupWorker::StopAndWaitForEnd() {
+    if (thread_ != nullptr) {
+        RequestStop();
+        WaitAnsweringSentMessages(thread_);
     }
-    RequestStop();
-    WaitAnsweringSentMessages(thread_);
+}
+
+void CleanupWorker::StopAndWait() {
+    StopAndWaitForEnd();
     Finish();
 }
 

@@ -35,7 +35,9 @@ class CleanupWorker {
     // of an analysis (a run's is empty).
     CleanupReport Finish();
     // Stops the run and waits for its end while the window thread answers the
-    // calls the worker makes on it.
+    // calls the worker makes on it; kCleanupFinished is then on its way.
+    void StopAndWaitForEnd();
+    // The same, then Finish().
     void StopAndWait();
 
   private:

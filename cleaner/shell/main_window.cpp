@@ -135,13 +135,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case kCallOnWindowThread:
+        ++answeringWorker_;
         (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        --answeringWorker_;
         return 0;
     case kCleanupFinished:
         OnCleanupFinished();
         return 0;
     case WM_CLOSE:
         OnClose();
+        return 0;
+    case WM_QUERYENDSESSION:
+        StopForEndOfSession();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            StopForEndOfSession();
+        }
         return 0;
     case WM_DPICHANGED:
         RescaleForDpi(window_, wParam, lParam);
@@ -383,6 +393,20 @@ void MainWindow::OnClose() {
         }
     }
     DestroyWindow(window_);
+}
+
+// The session may end the process at any moment once these messages are
+// answered: the run stops as "停止" stops it, and its end, which closes the
+// record, is awaited here.
+void MainWindow::StopForEndOfSession() {
+    queuedRuns_ = 0;
+    if (answeringWorker_ > 0) {
+        // Inside a call of the worker (a message box of the run): the worker
+        // waits for that call, so it is only told to stop.
+        cleanup_.RequestStop();
+        return;
+    }
+    cleanup_.StopAndWaitForEnd();
 }
 
 void MainWindow::OpenLogFolder() {

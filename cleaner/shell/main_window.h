@@ -45,6 +45,7 @@ class MainWindow : public UserInterface {
     void OnCommand(int id);
     void OnNotify(const NMHDR* header);
     void OnClose();
+    void StopForEndOfSession();
     void OnDestroy();
     void ShowPage(int page);
     void StartCleanup(CleanupMode mode);
@@ -69,6 +70,7 @@ class MainWindow : public UserInterface {
     CleanupWorker cleanup_;
     int queuedRuns_ = 0;        // clicks on "执行应用清理" during a run
     bool closeAfterRun_ = false; // the window closes when the run has stopped
+    int answeringWorker_ = 0;    // calls of the worker this thread is inside
     std::shared_ptr<const CleanupReport> lastAnalysis_;
 };
 

@@ -3,6 +3,7 @@
 #include "cleaner/util/program_folder_lock.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/window_text.h"
 
 #include <windows.h>
 
@@ -45,15 +46,18 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-void BringToFront(const wchar_t* windowClass, const std::string& folder) {
+// False when no such window is open.
+bool BringToFront(const wchar_t* windowClass, const std::string& folder) {
     Search search{windowClass, folder};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
-        if (IsIconic(search.found)) {
-            ShowWindow(search.found, SW_RESTORE);
-        }
-        SetForegroundWindow(search.found);
+    if (search.found == nullptr) {
+        return false;
     }
+    if (IsIconic(search.found)) {
+        ShowWindow(search.found, SW_RESTORE);
+    }
+    SetForegroundWindow(search.found);
+    return true;
 }
 
 } // namespace
@@ -62,7 +66,9 @@ bool ClaimFolderOrShowRunningCopy(const std::string& programDirectory, const wch
     if (ClaimProgramFolder(programDirectory)) {
         return true;
     }
-    BringToFront(windowClass, programDirectory);
+    if (!BringToFront(windowClass, programDirectory)) {
+        ShowMessageBox(nullptr, kProgramFolderHeld, "Zephon Cleaner", MB_OK | MB_ICONINFORMATION);
+    }
     return false;
 }
 

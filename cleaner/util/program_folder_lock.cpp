@@ -4,28 +4,46 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include <cstdio>
 
 namespace zc {
-namespace {
 
-// A mutex name for the folder: the same for every spelling of its letter case,
-// and short enough for any folder path.
-std::wstring MutexNameOf(std::wstring folder) {
-    CharUpperBuffW(folder.data(), static_cast<DWORD>(folder.size()));
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const wchar_t c : folder) {
-        hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+std::wstring ProgramFolderLockName(const std::string& programDirectory) {
+    HANDLE folder = CreateFileW(ToWide(programDirectory).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        return L"";
     }
-    return L"Local\\ZephonCleaner-" + std::to_wstring(hash);
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(folder, &information) != 0;
+    CloseHandle(folder);
+    if (!known) {
+        return L"";
+    }
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\ZephonCleaner-%08lX-%08lX%08lX",
+                  static_cast<unsigned long>(information.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(information.nFileIndexHigh),
+                  static_cast<unsigned long>(information.nFileIndexLow));
+    return name;
 }
 
-} // namespace
-
 bool ClaimProgramFolder(const std::string& programDirectory) {
+    const std::wstring name = ProgramFolderLockName(programDirectory);
+    if (name.empty()) {
+        return false;
+    }
     // Held, never closed: the mutex goes with the process.
-    CreateMutexW(nullptr, FALSE, MutexNameOf(ToWide(programDirectory)).c_str());
-    return GetLastError() != ERROR_ALREADY_EXISTS;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) {
+        return false; // a name taken by an object of another kind, or no right to it
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    return true;
 }
 
 } // namespace zc

@@ -2,12 +2,15 @@
 // figures, JSON documents, records and exit codes.
 #include "cleaner/script/cleanup_run.h"
 #include "cleaner/store/store_paths.h"
+#include "cleaner/util/program_folder_lock.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/program_resources.h"
+#include "tests/support/record_text.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
 #include <nlohmann/json.hpp>
@@ -85,7 +88,48 @@ TEST_F(ConsoleCleanupTest, AnalyzeShowsWhatRunThenDeletesAndRunLeavesItsRecord) 
     EXPECT_EQ(FilesBelow(sandbox), std::vector<std::string>{"a\\keep.txt"});
     const std::vector<std::string> records = NamesIn(core_.PathOf(paths::kLogDir));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(ReadFileBytes(core_.PathOf(paths::kLogDir) + "\\" + records[0]).rfind(run.out, 0), 0u);
+    const RecordText record = SplitRecord(ReadFileBytes(core_.PathOf(paths::kLogDir) + "\\" + records[0]));
+    EXPECT_EQ(record.pane, run.out + "[INFO]已删除的文件：3 个（路径\t字节）\r\n");
+    EXPECT_EQ(record.files.size(), 3u);
+}
+
+// A run whose record cannot be made deletes what its rules name, says so
+// in the pane and ends with code 1.
+TEST_F(ConsoleCleanupTest, ARunWithoutItsRecordEndsWithCodeOne) {
+    const std::string sandbox = files_ / "sandbox";
+    MakeSandbox(sandbox);
+    InstallRules(sandbox);
+    const std::string logs = core_.PathOf(paths::kLogDir);
+    RemoveTreeForTest(logs);
+    ASSERT_TRUE(WriteFileBytes(logs, "a file where the records go"));
+
+    const ConsoleRun run = Zc(L"run --json");
+    EXPECT_EQ(run.exitCode, 1u) << run.out;
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["errors"], 1);
+    EXPECT_EQ(document["files"], 3);
+    EXPECT_EQ(document["pane"].get<std::string>().rfind(
+                  Utf8OfText("[ERROR]无法创建本次清理的记录，删除的文件不会被记录：" + logs + "\r\n"), 0),
+              0u)
+        << run.out;
+    EXPECT_EQ(FilesBelow(sandbox), std::vector<std::string>{"a\\keep.txt"});
+}
+
+// A lock that cannot be made (its name taken by an object of another kind)
+// counts as held.
+TEST_F(ConsoleCleanupTest, ARunOnAFolderWhoseLockCannotBeMadeIsRefusedWithCodeThree) {
+    const std::string sandbox = files_ / "sandbox";
+    MakeSandbox(sandbox);
+    InstallRules(sandbox);
+    HANDLE squatter =
+        CreateEventW(nullptr, TRUE, FALSE, ProgramFolderLockName(programFolder_.Path()).c_str());
+    ASSERT_NE(squatter, nullptr);
+    const ConsoleRun run = Zc(L"run");
+    CloseHandle(squatter);
+    EXPECT_EQ(run.exitCode, 3u);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(kProgramFolderHeld), std::string::npos) << run.err;
+    EXPECT_EQ(FilesBelow(sandbox).size(), 4u);
 }
 
 // The console's run calls the window's run function: the same rules on two

@@ -4,7 +4,10 @@
 #include "cleaner/script/run_record.h"
 #include "platform/directory_search.h"
 #include "tests/script/rule_installer.h"
+#include "platform/file_transfer.h"
+#include "platform/gbk.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/record_text.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -12,6 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <utility>
+
+#include <windows.h>
 
 namespace zc {
 namespace {
@@ -158,30 +165,170 @@ TEST_F(AnalysisAndRunTest, AnAnalysisShowsWhatTheRunThenDeletes) {
     EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 4 个文件，释放 3.3 KB，用时 ", 0), 0u);
 }
 
-TEST_F(AnalysisAndRunTest, EachRunLeavesARecordOfItsPaneAndFiles) {
-    RunCleanup(core_, ui_);
+TEST_F(AnalysisAndRunTest, EachRunLeavesARecordOfItsPaneWithEachFileAsItWent) {
+    const CleanupReport report = RunCleanup(core_, ui_);
+    EXPECT_FALSE(report.recordFailed);
     const Texts records = testing::NamesIn(core_.PathOf(paths::kLogDir));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].size(), std::string("yyyyMMdd-HHmmss.log").size());
     const std::string record = ReadFileBytes(core_.PathOf(paths::kLogDir) + "\\" + records[0]);
-    EXPECT_EQ(record.rfind(ui_.cleanupLog, 0), 0u) << record;
-    for (const char* file : {"box\\one.tmp\t1000\r\n", "box\\tree\\t.bin\t2048\r\n", "box\\logs\\b.log\t200\r\n"}) {
-        EXPECT_NE(record.find(folder_ / file), std::string::npos) << file;
+
+    const testing::RecordText split = testing::SplitRecord(record);
+    EXPECT_EQ(split.pane, ui_.cleanupLog + "[INFO]已删除的文件：4 个（路径\t字节）\r\n") << record;
+    Texts deleted;
+    for (const RemovedFile& file : report.files) {
+        deleted.push_back(file.path + "\t" + std::to_string(file.size));
     }
+    EXPECT_EQ(split.files, deleted);
     EXPECT_EQ(record.find("keep.txt"), std::string::npos);
+    // The files stand between the rule's first line and its figures.
+    const std::size_t firstFile = record.find(folder_ / "box\\one.tmp\t1000\r\n");
+    EXPECT_LT(record.find("[INFO][A]looking\r\n"), firstFile);
+    EXPECT_GT(record.find("[系统状态]规则  A 已删除 4 个文件"),
+              record.find(folder_ / "box\\logs\\b.log\t200\r\n"));
 }
 
-TEST_F(AnalysisAndRunTest, TheNewest30RecordsAreKept) {
-    CreateOneDirectory(core_.PathOf(paths::kLogDir));
+// Sets the file's last-write time to the start of 2098 plus the minutes.
+void SetWriteTime(const std::string& path, int minutes) {
+    SYSTEMTIME start{2098, 1, 0, 1, 0, 0, 0, 0};
+    FILETIME time;
+    ASSERT_TRUE(SystemTimeToFileTime(&start, &time));
+    ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+    value.QuadPart += static_cast<ULONGLONG>(minutes) * 60 * 10000000;
+    time = {value.LowPart, value.HighPart};
+    HANDLE file =
+        CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+}
+
+// The records a clock that ran ahead left: stamped and written in 2098-2099,
+// the later names written earlier. The new record, older than all of them by
+// the clock, stays; of the others the 29 written last stay.
+TEST_F(AnalysisAndRunTest, TheNewestRecordsByTheirWriteTimeAreKeptAndTheNewOneAlways) {
+    const std::string logs = core_.PathOf(paths::kLogDir);
+    CreateOneDirectory(logs);
+    CreateOneDirectory(logs + "\\20000101-000000.log"); // a folder is no record
     for (int i = 10; i < 41; ++i) {
-        WriteFileBytes(core_.PathOf(paths::kLogDir) + "\\20200101-0000" + std::to_string(i) + ".log", "old");
+        const std::string old = logs + "\\20990101-0000" + std::to_string(i) + ".log";
+        WriteFileBytes(old, "old");
+        SetWriteTime(old, 100 - i);
     }
-    WriteFileBytes(core_.PathOf(paths::kLogDir) + "\\notes.txt", "not a record");
+    WriteFileBytes(logs + "\\notes.txt", "not a record");
     RunCleanup(core_, ui_);
-    const Texts left = testing::NamesIn(core_.PathOf(paths::kLogDir));
-    ASSERT_EQ(left.size(), 31u); // 30 records and the other file
-    EXPECT_EQ(left.front(), "20200101-000012.log");
-    EXPECT_EQ(left.back(), "notes.txt");
+
+    Texts left = testing::NamesIn(logs);
+    ASSERT_EQ(left.size(), 32u) << "30 records, the folder and the other file";
+    EXPECT_EQ(left[0], "20000101-000000.log");
+    EXPECT_EQ(left[1].size(), std::string("yyyyMMdd-HHmmss.log").size());
+    EXPECT_NE(left[1].rfind("2099", 0), 0u) << "the new record is gone";
+    EXPECT_EQ(left[2], "20990101-000010.log");
+    EXPECT_EQ(left[30], "20990101-000038.log");
+    EXPECT_EQ(left[31], "notes.txt");
+}
+
+// The stamps of this second and the next ones.
+Texts StampsFromNow(int seconds) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME time;
+    SystemTimeToFileTime(&now, &time);
+    Texts stamps;
+    for (int i = 0; i < seconds; ++i) {
+        ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+        value.QuadPart += static_cast<ULONGLONG>(i) * 10000000;
+        const FILETIME later{value.LowPart, value.HighPart};
+        SYSTEMTIME at;
+        FileTimeToSystemTime(&later, &at);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%04u%02u%02u-%02u%02u%02u", at.wYear, at.wMonth, at.wDay, at.wHour,
+                      at.wMinute, at.wSecond);
+        stamps.push_back(text);
+    }
+    return stamps;
+}
+
+TEST_F(CleanupRunTest, ARecordOfASecondAlreadyTakenGetsANumber) {
+    const std::string logs = core_.PathOf(paths::kLogDir);
+    CreateOneDirectory(logs);
+    const Texts stamps = StampsFromNow(5);
+    for (const std::string& stamp : stamps) {
+        WriteFileBytes(logs + "\\" + stamp + ".log", "taken");
+    }
+    RunCleanup(core_, ui_);
+    Texts added;
+    for (const std::string& name : testing::NamesIn(logs)) {
+        if (std::find(stamps.begin(), stamps.end(), name.substr(0, 15)) != stamps.end() && name.size() > 19) {
+            added.push_back(name.substr(15));
+        }
+    }
+    EXPECT_EQ(added, Texts{"-2.log"});
+    EXPECT_EQ(testing::NamesIn(logs).size(), stamps.size() + 1);
+}
+
+// Every write to a file in the folder fails, as on a full disk.
+class FailingWritesIn : public FileTransfer {
+  public:
+    explicit FailingWritesIn(std::string folder) : folder_(std::move(folder)) { UseFileTransfer(this); }
+    ~FailingWritesIn() override { UseFileTransfer(nullptr); }
+    bool Read(const std::string& path, void* file, char* buffer, unsigned long size,
+              unsigned long& done) override {
+        return WindowsFileTransfer().Read(path, file, buffer, size, done);
+    }
+    bool Write(const std::string& path, void* file, const char* buffer, unsigned long size,
+               unsigned long& done) override {
+        if (path.rfind(folder_ + "\\", 0) == 0) {
+            done = 0;
+            return false;
+        }
+        return WindowsFileTransfer().Write(path, file, buffer, size, done);
+    }
+
+  private:
+    std::string folder_;
+};
+
+// A record that cannot be made or written is an error of the run, said in the
+// pane; the run itself goes on.
+TEST_F(CleanupRunTest, ARecordThatCannotBeWrittenIsAnErrorOfTheRun) {
+    const std::string logs = core_.PathOf(paths::kLogDir);
+    const struct {
+        const char* fault;
+        bool logIsAFile;
+        std::string errorStart;
+        bool errorFirst; // else it comes last
+    } cases[] = {
+        {"a file where the folder should be", true,
+         "[ERROR]无法创建本次清理的记录，删除的文件不会被记录：" + logs + "\r\n", true},
+        {"writes that fail", false, "[ERROR]本次清理的记录写入失败，记录不完整：" + logs + "\\", false},
+    };
+    testing::InstallRule(core_, "A", "ECHO going\r\nRMF " + (folder_ / "a.tmp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        testing::RemoveTreeForTest(logs);
+        if (c.logIsAFile) {
+            WriteFileBytes(logs, "in the way");
+        }
+        WriteFileBytes(folder_ / "a.tmp", "x");
+        testing::RecordingUserInterface ui;
+        CleanupReport report;
+        {
+            FailingWritesIn failing(logs);
+            report = RunCleanup(core_, ui);
+        }
+        EXPECT_TRUE(report.recordFailed);
+        EXPECT_FALSE(FileExists(folder_ / "a.tmp"));
+        const std::size_t error = ui.cleanupLog.find(c.errorStart);
+        ASSERT_NE(error, std::string::npos) << ui.cleanupLog;
+        EXPECT_EQ(ui.cleanupLog.find("[ERROR]", error + 1), std::string::npos) << "said once";
+        if (c.errorFirst) {
+            EXPECT_EQ(error, 0u);
+        } else {
+            EXPECT_EQ(ui.cleanupLog.find("\r\n", error), ui.cleanupLog.size() - 2) << "not the last line";
+        }
+        DeleteOneFile(logs);
+    }
 }
 
 // Stops the run when the pane shows a given line, as a click on "停止" would.

@@ -84,6 +84,37 @@ TEST(TallyingDisposal, AnAnalysisCountsEachFileOnceAndLeavesEverythingInPlace) {
     EXPECT_TRUE(host.files.Removals().empty());
 }
 
+// Keeps what a run writes to its record.
+class ListedRecord : public RemovalRecord {
+  public:
+    void AddFile(const std::string& path, std::uint64_t size) override {
+        lines.push_back(path + " " + std::to_string(size));
+    }
+    Names lines;
+};
+
+TEST(TallyingDisposal, ARunWritesEachFileToItsRecordOnlyOnceItHasGone) {
+    MemoryScriptHost host;
+    AddFiles(host.files, {"C:\\t\\a.log", "C:\\t\\b.tmp"});
+    ASSERT_TRUE(host.files.AddFile("C:\\t\\locked.log", true));
+    CleanupReport report;
+    TallyingDisposal run(CleanupMode::Clean, report, nullptr);
+    ListedRecord record;
+    run.RecordTo(record);
+    run.BeginRule("A");
+    testing::RecordingUserInterface ui;
+    RunRuleScript(host, run, ui, "A", "RMF C:\\t\\b.tmp\r\nRML C:\\t *.log False");
+
+    Names removed;
+    for (const RemovedFile& file : report.files) {
+        removed.push_back(file.path + " " + std::to_string(file.size));
+    }
+    EXPECT_EQ(record.lines, removed);
+    EXPECT_EQ(record.lines.size(), 2u);
+    EXPECT_EQ(record.lines.front().rfind("C:\\t\\b.tmp ", 0), 0u);
+    EXPECT_TRUE(host.files.EntryPath("C:\\t\\locked.log").has_value());
+}
+
 TEST(TallyingDisposal, AStoppedRunEndsBeforeItsNextFileAndLineAndReportsNoError) {
     const struct {
         const char* script;

@@ -5,6 +5,7 @@
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
+#include "cleaner/util/program_folder_lock.h"
 #include "platform/gbk.h"
 #include "platform/profile.h"
 #include "platform/file_system.h"
@@ -85,6 +86,24 @@ TEST_F(CleanerProcessTest, ASecondCopyOnTheSameFolderBringsTheFirstToTheFrontAnd
     testing::RunningProgram third(otherExe, elsewhere.Path());
     EXPECT_NE(third.WaitForWindow(kMainWindowClass), nullptr) << "a copy on another folder runs alongside";
     ASSERT_TRUE(first.CloseAndWait(window));
+}
+
+// A lock that cannot be made (its name taken by an object of another kind)
+// counts as held: with no window of a running copy to bring up, a message
+// says so and the program ends.
+TEST_F(CleanerProcessTest, AFolderWhoseLockCannotBeMadeIsSaidToBeInUse) {
+    const std::string exe = InstallProgram();
+    HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, ProgramFolderLockName(folder_.Path()).c_str());
+    ASSERT_NE(squatter, nullptr);
+    testing::RunningProgram program(exe, folder_.Path());
+    HWND box = program.WaitForWindow(L"#32770", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(testing::TextOf(GetDlgItem(box, 0xFFFF)), kProgramFolderHeld);
+    EXPECT_EQ(testing::FindTopWindow(program.Id(), kMainWindowClass), nullptr);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_FALSE(IsDirectory(folder_ / "Bin")) << "the folder was changed";
+    CloseHandle(squatter);
 }
 
 TEST_F(CleanerProcessTest, ExistingBinLeavesAMissingRulesFolderAlone) {
