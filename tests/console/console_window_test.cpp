@@ -12,29 +12,22 @@ namespace {
 
 // The program in a console of its own, which this process joins to read the
 // screen and to type.
-// With outputFile, standard output goes into that file, as "> file" sends
-// it; standard input and standard error stay on the console.
+// With outputFile, the command processor starts the program with its
+// standard output sent into that file ("> file"); standard input and
+// standard error stay on the console.
 class ConsoleSession {
   public:
     ConsoleSession(const std::string& exe, const std::wstring& arguments, const std::string& folder,
                    const std::string& outputFile = "") {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-        HANDLE output = nullptr;
-        if (!outputFile.empty()) {
-            output = CreateFileW(ToWide(outputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                                 CREATE_ALWAYS, 0, nullptr);
-            startup.dwFlags = STARTF_USESTDHANDLES;
-            startup.hStdOutput = output; // the empty handles become the new console's
-        }
         std::wstring commandLine = L"\"" + ToWide(exe) + L"\" " + arguments;
-        const BOOL started =
-            CreateProcessW(ToWide(exe).c_str(), commandLine.data(), nullptr, nullptr, output != nullptr,
-                           CREATE_NEW_CONSOLE, nullptr, ToWide(folder).c_str(), &startup, &process_);
-        if (output != nullptr) {
-            CloseHandle(output);
+        if (!outputFile.empty()) {
+            commandLine = L"cmd.exe /c \"" + commandLine + L" > \"" + ToWide(outputFile) + L"\"\"";
         }
+        const BOOL started = CreateProcessW(outputFile.empty() ? ToWide(exe).c_str() : nullptr,
+                                            commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                                            nullptr, ToWide(folder).c_str(), &startup, &process_);
         if (!started) {
             process_ = PROCESS_INFORMATION{};
             return;
