@@ -166,7 +166,8 @@ TEST_F(ConsoleWindowTest, CtrlCAtThePromptGivesTheConsoleItsEchoBack) {
     ASSERT_TRUE(session.WaitForScreenText(ToWide("请输入密码以解密文档："))) << ToGbk(session.Screen());
     EXPECT_EQ(session.InputMode() & ENABLE_ECHO_INPUT, 0u) << "typing is hidden during the prompt";
     session.Type(L"\x03");
-    EXPECT_NE(session.WaitForExit(), STILL_ACTIVE);
+    EXPECT_EQ(session.WaitForExit(), static_cast<DWORD>(STATUS_CONTROL_C_EXIT))
+        << "ended as Ctrl+C ends a program";
     EXPECT_EQ(session.InputMode(), modeBefore);
     EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kRules), "谷歌缓存", "LoadPass"), "");
 }
