@@ -4,7 +4,9 @@
 // the run's total line in the pane is compared with the time of the same RML
 // deletion done in this process. Meanwhile the pane's text is read every
 // 50 ms: each read waits for the window's thread, so the longest read is the
-// longest the window left a message unanswered.
+// longest the window left a message unanswered. The same longest wait is
+// measured over an analysis of the tree followed by a second one, which
+// replaces the first analysis and its list of every file.
 //
 // Usage: window_run_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
@@ -49,16 +51,19 @@ std::string ReadPane(HWND pane, double& answerSeconds) {
     return zc::ToGbk(text);
 }
 
-WindowRun RunThroughWindow(HWND window) {
+// Clicks the button and reads the pane until it shows the line of the end
+// and the window has taken the end ("分析" is enabled again).
+WindowRun RunThroughWindow(HWND window, int button, const char* endLine) {
     HWND pane = GetDlgItem(window, zc::ids::kCleanupLog);
     SendMessageW(pane, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     WindowRun run;
     const auto start = Clock::now();
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(zc::ids::kRunCleanup, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window, zc::ids::kRunCleanup)));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
     for (;;) {
         double answer = 0;
-        const bool ended = ReadPane(pane, answer).find("本次清理共删除") != std::string::npos;
+        const bool ended = ReadPane(pane, answer).find(endLine) != std::string::npos &&
+                           IsWindowEnabled(GetDlgItem(window, zc::ids::kAnalyse));
         run.longestAnswer = std::max(run.longestAnswer, answer);
         ++run.reads;
         if (ended) {
@@ -106,13 +111,22 @@ int main(int argc, char** argv) {
         if (round == 0 || round == 3) {
             inProcess += RunInProcess(host, root);
         } else {
-            const WindowRun run = RunThroughWindow(window);
+            const WindowRun run = RunThroughWindow(window, zc::ids::kRunCleanup, "本次清理共删除");
             throughWindow.seconds += run.seconds;
             throughWindow.longestAnswer = std::max(throughWindow.longestAnswer, run.longestAnswer);
             throughWindow.reads += run.reads;
         }
         bench::RemoveFolders(root, folders);
     }
+    bench::BuildTree(root, folders, files);
+    WindowRun analyses;
+    for (int analysis = 0; analysis < 2; ++analysis) {
+        const WindowRun run = RunThroughWindow(window, zc::ids::kAnalyse, "[分析]合计");
+        analyses.longestAnswer = std::max(analyses.longestAnswer, run.longestAnswer);
+        analyses.reads += run.reads;
+    }
+    RunInProcess(host, root);
+    bench::RemoveFolders(root, folders);
     cleaner.CloseAndWait(window);
 
     std::printf("files per run: %d (%d folders), two runs each\n", folders * files, folders);
@@ -121,6 +135,8 @@ int main(int argc, char** argv) {
     std::printf("ratio window / in process: %.3f\n", inProcess > 0 ? throughWindow.seconds / inProcess : 0.0);
     std::printf("longest wait for the window during the runs: %.1f ms (%d reads)\n",
                 throughWindow.longestAnswer * 1000, throughWindow.reads);
+    std::printf("longest wait for the window during an analysis and a second one: %.1f ms (%d reads)\n",
+                analyses.longestAnswer * 1000, analyses.reads);
     const bool gone = !zc::FileExists(root);
     return gone ? 0 : 1;
 }

@@ -9,6 +9,10 @@ bool FitsRegistrationLine(const std::string& name) {
     return TextBetween("&&" + name + "&&", "&&", "&&") == name;
 }
 
+bool PassesPackageCheck(const std::string& checkBytes) {
+    return TextUpToZero(checkBytes) == kCheckMarker;
+}
+
 std::string SealPackage(const std::vector<ArchiveMember>& members) {
     return SealBytes(BuildZipArchive(members), kPackageKey);
 }

@@ -15,8 +15,6 @@
 namespace zc {
 namespace {
 
-constexpr const char* kDamaged = "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏";
-
 bool IsPackagePath(const std::string& path) {
     return path.size() >= 4 && EqualsIgnoringAsciiCase(path.substr(path.size() - 4), ".zcp");
 }
@@ -35,9 +33,9 @@ std::optional<std::string> PackageScript(const CommandContext& context, const st
     const std::string* check = MemberBytes(members, kCheckMember);
     const std::string* member = MemberBytes(members, kMemberMember);
     const std::string* main = MemberBytes(members, kMainMember);
-    if (!unsealed || check == nullptr || TextUpToZero(*check) != kCheckMarker || member == nullptr ||
+    if (!unsealed || check == nullptr || !PassesPackageCheck(*check) || member == nullptr ||
         main == nullptr) {
-        context.out.Line(kDamaged);
+        context.out.Line(kDamagedPackageMessage);
         return std::nullopt;
     }
     if (IniDocument::Parse(*member).Get(kBasicSection, kLockLoadKey) != "True") {

@@ -89,15 +89,18 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
     return JsonDocument(members);
 }
 
-// Names that no registered rule has are reported and make the exit code 1.
+// Names that no registered rule has are reported, and then nothing runs.
 bool AllNamesKnown(const CommandContext& context) {
     const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
     bool known = true;
     for (const std::string& name : context.line.operands) {
         if (std::none_of(rules.begin(), rules.end(), [&](const RuleListEntry& rule) { return rule.name == name; })) {
-            context.out.ErrorLine("该规则不存在：" + name);
+            context.out.ErrorLine("没有名为“" + name + "”的规则。");
             known = false;
         }
+    }
+    if (!known) {
+        context.out.ErrorLine("未执行任何规则。规则名称须与 zc list 所列的完全相同（区分大小写）。");
     }
     return known;
 }
@@ -106,7 +109,7 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     const bool json = context.HasOption("--json");
     const bool details = context.HasOption("--details");
     if (!AllNamesKnown(context)) {
-        return ExitCode::kDoneWithProblems;
+        return ExitCode::kRefused;
     }
     std::vector<std::string> skip;
     if (mode == CleanupMode::Clean && !context.HasOption("--force")) {

@@ -35,19 +35,24 @@ std::vector<std::wstring> ReadCommandLine() {
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, OptionsOf optionsOf) {
     CommandLine line;
+    const auto fail = [&line](const std::string& error) {
+        if (line.error.empty()) {
+            line.error = error;
+        }
+    };
     std::vector<std::string> texts;
     for (const std::wstring& argument : arguments) {
         texts.push_back(ToGbk(argument));
-        if (argument == L"--utf8") {
-            line.utf8 = true;
-        }
-        if (ToWide(texts.back()) != argument && line.error.empty()) {
-            line.error = "第" + std::to_string(texts.size()) + "个参数含有GBK编码无法表示的字符";
+        if (ToWide(texts.back()) != argument) {
+            fail("第" + std::to_string(texts.size()) + "个参数含有GBK编码无法表示的字符");
         }
     }
+    // Read once, in order: an option's value is never taken for an option.
+    // A fault does not end the reading, so that a later --utf8 still shapes
+    // the message about it.
     std::vector<CommandOption> options;
     bool onlyOperands = false;
-    for (size_t i = 0; i < texts.size() && line.error.empty(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
         if (!onlyOperands && text == "--") {
             onlyOperands = true;
@@ -61,17 +66,17 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, Options
         } else if (text == kHelpOption) {
             line.help = true;
         } else if (text == kUtf8Option) {
-            // already taken
+            line.utf8 = true;
         } else if (const CommandOption* option = FindOption(options, text)) {
             if (!option->takesValue) {
                 line.options[text] = "";
             } else if (i + 1 < texts.size()) {
                 line.options[text] = texts[++i];
             } else {
-                line.error = "选项" + text + "后面缺少" + option->valueName;
+                fail("选项" + text + "后面缺少" + option->valueName);
             }
         } else {
-            line.error = "未知的选项：" + text;
+            fail("未知的选项：" + text);
         }
     }
     return line;

@@ -22,8 +22,8 @@ struct CommandLine {
     std::string command; // empty when none was given
     std::vector<std::string> operands;
     std::map<std::string, std::string> options; // a flag maps to ""
-    bool help = false;                          // --help, anywhere
-    bool utf8 = false;                          // --utf8, anywhere
+    bool help = false;                          // --help, anywhere but as a value
+    bool utf8 = false;                          // --utf8, anywhere but as a value
     std::string error;                          // why the line is faulty; empty when it is not
 };
 

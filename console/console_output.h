@@ -20,11 +20,19 @@ class ConsoleOutput {
     void Line(const std::string& text);
     // The text and a line break to standard error.
     void ErrorLine(const std::string& text);
+    // Text for the person at the console, such as a question: on the
+    // console's screen whatever standard output and standard error are,
+    // on standard error when there is no console.
+    void Prompt(const std::string& text);
+    // False once a write to standard output failed or was cut short.
+    bool OutputWhole() const { return outputWhole_; }
 
   private:
-    void WriteTo(HANDLE handle, const std::string& text);
+    // False when the text did not go out whole.
+    bool WriteTo(HANDLE handle, const std::string& text);
 
     RedirectedEncoding encoding_;
+    bool outputWhole_ = true;
 };
 
 // True when the handle is a console rather than a file or a pipe.

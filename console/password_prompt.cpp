@@ -10,11 +10,25 @@ namespace {
 // The prompt of the load-password window.
 constexpr const char* kPrompt = "请输入密码以解密文档：";
 
+// The console's input mode from before the prompt, given back when Ctrl+C
+// ends the program during it; the console outlives the program.
+HANDLE promptInput = nullptr;
+DWORD modeBeforePrompt = 0;
+
+BOOL WINAPI RestoreEchoOnBreak(DWORD) {
+    SetConsoleMode(promptInput, modeBeforePrompt);
+    return FALSE; // the program ends as Ctrl+C ends it anywhere else
+}
+
 std::optional<std::string> ReadLineWithoutEcho(HANDLE input, ConsoleOutput& out) {
     DWORD mode = 0;
     GetConsoleMode(input, &mode);
+    promptInput = input;
+    modeBeforePrompt = mode;
+    SetConsoleCtrlHandler(RestoreEchoOnBreak, TRUE);
     SetConsoleMode(input, (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~ENABLE_ECHO_INPUT);
-    out.Write(kPrompt);
+    // On the screen, not in standard output, which may be a file.
+    out.Prompt(kPrompt);
     std::wstring typed;
     wchar_t buffer[256];
     DWORD read = 0;
@@ -24,7 +38,8 @@ std::optional<std::string> ReadLineWithoutEcho(HANDLE input, ConsoleOutput& out)
         ended = typed.find(L'\n') != std::wstring::npos;
     }
     SetConsoleMode(input, mode);
-    out.Write("\r\n"); // the Enter the user typed was not echoed
+    SetConsoleCtrlHandler(RestoreEchoOnBreak, FALSE);
+    out.Prompt("\r\n"); // the Enter the user typed was not echoed
     if (!ended) {
         return std::nullopt;
     }

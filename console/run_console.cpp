@@ -18,11 +18,7 @@ bool TakesOperands(const Command& command, size_t count) {
            (command.maxOperands < 0 || count <= static_cast<size_t>(command.maxOperands));
 }
 
-} // namespace
-
-ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory) {
-    const CommandLine line = ParseCommandLine(arguments, OptionsOfCommand);
-    ConsoleOutput out(line.utf8 ? RedirectedEncoding::kUtf8 : RedirectedEncoding::kGbk);
+ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::string& programDirectory) {
     if (line.command.empty() && line.error.empty()) {
         PrintOverview(out);
         return line.help ? ExitCode::kDone : ExitCode::kRefused;
@@ -59,6 +55,20 @@ ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::strin
         }
     }
     return command->run(CommandContext{core, out, line});
+}
+
+} // namespace
+
+ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory) {
+    const CommandLine line = ParseCommandLine(arguments, OptionsOfCommand);
+    ConsoleOutput out(line.utf8 ? RedirectedEncoding::kUtf8 : RedirectedEncoding::kGbk);
+    const ExitCode code = RunCommandLine(line, out, programDirectory);
+    // A reader of the output (a script, a file on a full disk) got only part of it.
+    if (!out.OutputWhole()) {
+        out.ErrorLine("无法写入标准输出，输出不完整。");
+        return code == ExitCode::kDone ? ExitCode::kDoneWithProblems : code;
+    }
+    return code;
 }
 
 } // namespace zc

@@ -1,5 +1,6 @@
 #include "rulesmaker/maker_window.h"
 
+#include "common/rule_package.h"
 #include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
@@ -303,6 +304,11 @@ std::string MakerWindow::ChoosePackage() {
 }
 
 void MakerWindow::OpenPackageFile(const std::string& path) {
+    // A file larger than any package is not read at all, as the import refuses it.
+    if (FileSizeOf(path) > kMaxPackageBytes) {
+        ShowMessage(kDamagedPackageMessage, "Error");
+        return;
+    }
     OpenedPackage package;
     if (!OpenPackage(ReadFileBytes(path), package)) {
         ShowMessage("无法读取这个规则包，它可能已损坏，或不是由ZC-RulesMaker导出的。", kMakerCaption);
@@ -322,6 +328,10 @@ void MakerWindow::OpenPackageFile(const std::string& path) {
         }
     }
     ShowFields(package.fields);
+    if (package.obfuscationIdUnknown) {
+        ShowMessage("这个规则包没有设置加密编号，其混淆编号无法核对，已留空；再次导出前请重新填写混淆编号。",
+                    kMakerCaption);
+    }
 }
 
 void MakerWindow::ShowMessage(const std::string& text, const std::string& caption) {

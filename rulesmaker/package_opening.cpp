@@ -33,7 +33,7 @@ bool OpenPackage(const std::string& packageBytes, OpenedPackage& package) {
         } else if (entry.name == kEditMember) {
             package.sealedEdit = entry.bytes;
         } else if (entry.name == kCheckMember) {
-            sound = entry.bytes == kCheckMarker;
+            sound = PassesPackageCheck(entry.bytes);
         }
     }
     const IniDocument basic = IniDocument::Parse(member);
@@ -50,9 +50,13 @@ bool OpenPackage(const std::string& packageBytes, OpenedPackage& package) {
     fields.processName = basic.Get(kBasicSection, kProcessNameKey);
     const bool loadLocked = basic.Get(kBasicSection, kLockLoadKey) == "True";
     const bool editLocked = basic.Get(kBasicSection, kLockEditKey) == "True";
-    package.needed = editLocked   ? NeededId::kObfuscationId
-                     : loadLocked ? NeededId::kEncryptionId
-                                  : NeededId::kNone;
+    // Edit.zcc keeps the encryption ID sealed under the obfuscation ID; with
+    // no encryption ID there is nothing to check a typed obfuscation ID by.
+    package.obfuscationIdUnknown = editLocked && !loadLocked;
+    package.needed = package.obfuscationIdUnknown ? NeededId::kNone
+                     : editLocked                 ? NeededId::kObfuscationId
+                     : loadLocked                 ? NeededId::kEncryptionId
+                                                  : NeededId::kNone;
     return package.needed != NeededId::kNone ||
            UnsealScript(package.sealedScript, kDefaultScriptKey, fields.script);
 }
@@ -63,8 +67,7 @@ bool UnlockPackage(OpenedPackage& package, const std::string& typedId) {
     if (package.needed == NeededId::kObfuscationId) {
         obfuscationId = typedId;
         encryptionId = UnsealBytes(package.sealedEdit, typedId);
-        // Without an encryption ID the exported Edit.zcc is empty and can prove nothing.
-        if (encryptionId.empty() && !package.sealedEdit.empty()) {
+        if (encryptionId.empty()) {
             return false;
         }
     } else if (package.needed == NeededId::kEncryptionId) {

@@ -15,6 +15,9 @@ enum class NeededId { kNone, kObfuscationId, kEncryptionId };
 struct OpenedPackage {
     RuleFields fields; // the script and the IDs only once Unlock has succeeded
     NeededId needed = NeededId::kNone;
+    // Marked as obfuscated, but without an encryption ID, which is all that
+    // Edit.zcc keeps: no obfuscation ID can be checked or given back.
+    bool obfuscationIdUnknown = false;
     std::string sealedScript; // Main.zcc
     std::string sealedEdit;   // Edit.zcc
 };

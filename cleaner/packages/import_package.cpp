@@ -26,7 +26,6 @@ bool IsWorkingFolderName(const std::string& type) {
 }
 
 constexpr const char* kNotAPackage = "请选择以.zcp结尾的ZC-Rules文件";
-constexpr const char* kDamaged = "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏";
 constexpr const char* kUnusableName = "该配置文件的规则名称或类型不能用作文件夹名，已拒绝导入！";
 constexpr const char* kListUnreadable = "规则库的配置文件无法读取（可能被其他程序占用），已拒绝导入！";
 constexpr const char* kNameCutInList = "该配置文件的规则名称含有“&&”或以“&”结尾，已拒绝导入！";
@@ -102,14 +101,14 @@ ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui) {
     }
     // A file larger than any package is not copied or read at all.
     if (FileSizeOf(packagePath) > kMaxPackageBytes) {
-        Refuse(core, ui, kDamaged);
+        Refuse(core, ui, kDamagedPackageMessage);
         return ImportOutcome::kRefused;
     }
     UnpackChosenPackage(core, packagePath);
 
     const std::string unpacked = core.PathOf(paths::kUnpackFolder);
-    if (TextUpToZero(ReadFileBytes(unpacked + "\\" + kCheckMember)) != kCheckMarker) {
-        Refuse(core, ui, kDamaged);
+    if (!PassesPackageCheck(ReadFileBytes(unpacked + "\\" + kCheckMember))) {
+        Refuse(core, ui, kDamagedPackageMessage);
         return ImportOutcome::kRefused;
     }
     const std::string memberFile = unpacked + "\\" + kMemberMember;

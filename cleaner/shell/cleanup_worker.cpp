@@ -19,20 +19,22 @@ void CleanupWorker::Start(CleanupMode mode, std::vector<std::string> skip) {
     skip_ = std::move(skip);
     stop_ = false;
     ended_ = false;
-    report_ = {};
+    if (mode == CleanupMode::Analyse) {
+        replacedAnalysis_ = std::move(lastAnalysis_);
+    }
     thread_ = CreateThread(nullptr, 0, Work, this, 0, nullptr);
 }
 
 DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     auto* self = static_cast<CleanupWorker*>(argument);
+    self->replacedAnalysis_.reset();
     {
         WindowThreadInterface ui(self->window_, self->ui_);
         CleanupReport report = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_});
-        // Only an analysis is kept, for its details; the list of a run, which
-        // may hold many thousands of paths, is freed here rather than on the
-        // window's thread.
+        // Only an analysis is kept, for its details; the list of a run is
+        // freed here rather than on the window's thread.
         if (self->mode_ == CleanupMode::Analyse) {
-            self->report_ = std::move(report);
+            self->newAnalysis_ = std::make_shared<const CleanupReport>(std::move(report));
         }
     }
     self->ended_ = true;
@@ -40,13 +42,16 @@ DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     return 0;
 }
 
-CleanupReport CleanupWorker::Finish() {
-    if (thread_ != nullptr) {
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-        thread_ = nullptr;
+void CleanupWorker::Finish() {
+    if (thread_ == nullptr) {
+        return;
     }
-    return std::move(report_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    if (newAnalysis_ != nullptr) {
+        lastAnalysis_ = std::move(newAnalysis_);
+    }
 }
 
 void CleanupWorker::StopAndWaitForEnd() {

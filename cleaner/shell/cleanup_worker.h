@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,17 @@ class CleanupWorker {
     bool Running() const { return thread_ != nullptr; }
     // Running and not yet at its end: kCleanupFinished is not yet on its way.
     bool Working() const { return Running() && !ended_; }
-    CleanupMode Mode() const { return mode_; }
     // Nothing when one is running already. skip: rules to pass over this time.
+    // A new analysis drops the last one.
     void Start(CleanupMode mode, std::vector<std::string> skip = {});
     // The run ends before its next file or line.
     void RequestStop() { stop_ = true; }
-    // After kCleanupFinished: waits for the thread's end and gives the report
-    // of an analysis (a run's is empty).
-    CleanupReport Finish();
+    // After kCleanupFinished: waits for the thread's end; an analysis becomes
+    // the last analysis.
+    void Finish();
+    // The report of the last analysis that ended; nothing before the first
+    // and while an analysis runs.
+    const std::shared_ptr<const CleanupReport>& LastAnalysis() const { return lastAnalysis_; }
     // Stops the run and waits for its end while the window thread answers the
     // calls the worker makes on it; kCleanupFinished is then on its way.
     void StopAndWaitForEnd();
@@ -51,7 +55,11 @@ class CleanupWorker {
     std::vector<std::string> skip_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false};
-    CleanupReport report_;
+    // The lists of an analysis may hold many thousands of paths: the worker
+    // frees the one a new analysis replaces, so the window never waits for it.
+    std::shared_ptr<const CleanupReport> replacedAnalysis_;
+    std::shared_ptr<const CleanupReport> newAnalysis_;
+    std::shared_ptr<const CleanupReport> lastAnalysis_;
 };
 
 } // namespace zc

@@ -57,6 +57,12 @@ HMENU CreateMainMenu() {
     return bar;
 }
 
+// The commands that start new work, or a window that would hold up closing.
+bool StartsNewWork(int id) {
+    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kRunCleanup ||
+           id == ids::kAnalyse || id == ids::kShowDetails;
+}
+
 struct CreateArguments {
     const CleanerCore* core;
     const std::string* noticeServer;
@@ -124,27 +130,24 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCreated();
         return 0;
     case WM_COMMAND:
-        OnCommand(LOWORD(wParam));
-        return 0;
+        return AsHandler([this, wParam] { OnCommand(LOWORD(wParam)); });
     case WM_NOTIFY:
-        OnNotify(reinterpret_cast<const NMHDR*>(lParam));
-        return 0;
+        return AsHandler([this, lParam] { OnNotify(reinterpret_cast<const NMHDR*>(lParam)); });
     case WM_NEXTDLGCTL:
         MoveFocusAsTabDoes(window_, wParam, lParam);
         return 0;
     case WM_CTLCOLORSTATIC:
         return PaintStaticOnWhite(reinterpret_cast<HDC>(wParam));
     case kCallOnWindowThread:
-        ++answeringWorker_;
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
-        --answeringWorker_;
-        return 0;
+        return AsHandler([this, lParam] {
+            ++answeringWorker_;
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            --answeringWorker_;
+        });
     case kCleanupFinished:
-        OnCleanupFinished();
-        return 0;
+        return AsHandler([this] { OnCleanupFinished(); });
     case WM_CLOSE:
-        OnClose();
-        return 0;
+        return AsHandler([this] { OnClose(); });
     case WM_QUERYENDSESSION:
         StopForEndOfSession();
         return TRUE;
@@ -164,6 +167,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }
+}
+
+LRESULT MainWindow::AsHandler(const std::function<void()>& handler) {
+    ++runningHandlers_;
+    handler();
+    if (--runningHandlers_ == 0 && destroyPending_) {
+        destroyPending_ = false;
+        DestroyWindow(window_); // this object goes with the window
+    }
+    return 0;
 }
 
 void MainWindow::CreateControls() {
@@ -226,18 +239,18 @@ void MainWindow::CreateControls() {
 }
 
 // The labels of "首页" take the width their text needs; the window holds the
-// tab control with the status bar below it.
+// tab control with the status bar below it, whose one part spans it.
 void MainWindow::FitLayout() {
     for (HWND label : {pages_[0][0], pages_[0][1]}) {
         WidenToText(label);
     }
     ruleList_.FitColumn();
+    int width = ScaleToDpi(999, WindowDpi(window_));
+    SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     FitClientAreaToChildren(window_, 0);
 }
 
 void MainWindow::OnCreated() {
-    int width = ScaleToDpi(999, WindowDpi(window_));
-    SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning,
                   AlwaysSkipsRunningPrograms(core_) ? MF_CHECKED : MF_UNCHECKED);
     SetStatus(status::kFirst);
@@ -248,6 +261,10 @@ void MainWindow::OnCreated() {
 }
 
 void MainWindow::OnCommand(int id) {
+    // Disabled controls send nothing, but a posted command still arrives.
+    if (closeAfterRun_ && StartsNewWork(id)) {
+        return;
+    }
     switch (id) {
     case ids::kMenuDelete: {
         const int selected = ruleList_.Selected();
@@ -292,8 +309,8 @@ void MainWindow::OnCommand(int id) {
         cleanup_.RequestStop();
         break;
     case ids::kShowDetails:
-        if (lastAnalysis_ != nullptr) {
-            ShowDetailsWindow(window_, lastAnalysis_);
+        if (cleanup_.LastAnalysis() != nullptr) {
+            ShowDetailsWindow(window_, cleanup_.LastAnalysis());
         }
         break;
     default:
@@ -355,13 +372,9 @@ void MainWindow::ToggleAlwaysSkipRunning() {
 }
 
 void MainWindow::OnCleanupFinished() {
-    const CleanupMode mode = cleanup_.Mode();
-    CleanupReport report = cleanup_.Finish();
-    if (mode == CleanupMode::Analyse) {
-        lastAnalysis_ = std::make_shared<const CleanupReport>(std::move(report));
-    }
+    cleanup_.Finish();
     if (closeAfterRun_) {
-        DestroyWindow(window_);
+        destroyPending_ = true;
         return;
     }
     if (queuedRuns_ > 0) {
@@ -373,9 +386,15 @@ void MainWindow::OnCleanupFinished() {
 
 void MainWindow::EnableCleanupButtons() {
     const bool running = cleanup_.Running();
-    EnableWindow(GetDlgItem(window_, ids::kAnalyse), !running);
+    const bool open = !closeAfterRun_;
+    EnableWindow(GetDlgItem(window_, ids::kRunCleanup), open);
+    EnableWindow(GetDlgItem(window_, ids::kAnalyse), open && !running);
     EnableWindow(GetDlgItem(window_, ids::kStopCleanup), running);
-    EnableWindow(GetDlgItem(window_, ids::kShowDetails), !running && lastAnalysis_ != nullptr);
+    EnableWindow(GetDlgItem(window_, ids::kShowDetails),
+                 open && !running && cleanup_.LastAnalysis() != nullptr);
+    for (int item : {ids::kMenuImport, ids::kMenuDelete}) {
+        EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
+    }
 }
 
 // Closing during a run asks first; the window goes once the run has stopped.
@@ -389,10 +408,11 @@ void MainWindow::OnClose() {
             closeAfterRun_ = true;
             queuedRuns_ = 0;
             cleanup_.RequestStop();
+            EnableCleanupButtons();
             return;
         }
     }
-    DestroyWindow(window_);
+    destroyPending_ = true;
 }
 
 // The session may end the process at any moment once these messages are

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +36,8 @@ class MainWindow : public UserInterface {
         : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs a handler that may open a modal loop; see runningHandlers_.
+    LRESULT AsHandler(const std::function<void()>& handler);
     template <typename Object, typename Make>
     friend LRESULT RouteToWindowObject(HWND, UINT, WPARAM, LPARAM, Make);
 
@@ -53,6 +55,7 @@ class MainWindow : public UserInterface {
     void StartRun();
     void ToggleAlwaysSkipRunning();
     void OnCleanupFinished();
+    // Also what starts new work, which nothing does once the window is closing.
     void EnableCleanupButtons();
     void OpenLogFolder();
     // Rebuilds the rule list when its page is the one shown.
@@ -70,8 +73,13 @@ class MainWindow : public UserInterface {
     CleanupWorker cleanup_;
     int queuedRuns_ = 0;        // clicks on "执行应用清理" during a run
     bool closeAfterRun_ = false; // the window closes when the run has stopped
-    int answeringWorker_ = 0;    // calls of the worker this thread is inside
-    std::shared_ptr<const CleanupReport> lastAnalysis_;
+    int answeringWorker_ = 0; // calls of the worker this thread is inside
+    // A handler's modal loop (a message box, the file dialog, a window of
+    // its own) handles other messages, the run's end among them. The window
+    // is destroyed only once the outermost handler has returned, so that no
+    // handler goes on with a destroyed window.
+    int runningHandlers_ = 0;
+    bool destroyPending_ = false;
 };
 
 } // namespace zc

@@ -166,6 +166,27 @@ TEST(RulePackageTest, NamesFitTheRegistrationLineUnlessTheyHoldDoubleAmpersandsO
     }
 }
 
+// Check.zcc is read as text, up to its first zero byte, wherever a package is opened.
+TEST(RulePackageTest, CheckMemberPassesWhenItsTextIsTheMarker) {
+    const struct {
+        std::string bytes;
+        bool passes;
+    } cases[] = {
+        {"True", true},
+        {std::string("True\0", 5), true},
+        {std::string("True\0junk", 9), true},
+        {"", false},
+        {"Tru", false},
+        {"true", false},
+        {"True ", false},
+        {"True\r\n", false},
+        {std::string("\0True", 5), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PassesPackageCheck(c.bytes), c.passes) << c.bytes.size() << " bytes: " << c.bytes;
+    }
+}
+
 TEST(RulePackageTest, SealedPackageUnsealsOnlyUnderThePackageKey) {
     const std::string package = SealPackage(SampleMembers());
     EXPECT_EQ(package, SealBytes(BuildZipArchive(SampleMembers()), kPackageKey));

@@ -164,7 +164,8 @@ TEST_F(ConsoleCleanupTest, RunDeletesWhatTheWindowsRunDeletes) {
     EXPECT_EQ(FilesBelow(copy / "sandbox"), FilesBelow(files_ / "sandbox"));
 }
 
-TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffAndFaultsGiveCodeOne) {
+// An unknown name is a fault of usage: nothing runs, not even the known names.
+TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffUnknownNamesRunNothingAndFaultsGiveCodeOne) {
     const std::string sandbox = files_ / "sandbox";
     MakeSandbox(sandbox);
     ImportRule(Sweep("SweepB", sandbox + "\\b"));
@@ -173,10 +174,18 @@ TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffAndFaultsGiveCodeOne) {
     faulty.script = "RMR C:\\";
     ImportRule(faulty);
 
-    const ConsoleRun unknown = Zc(L"run Nobody");
-    EXPECT_EQ(unknown.exitCode, 1u);
-    EXPECT_NE(unknown.err.find("该规则不存在：Nobody"), std::string::npos);
+    for (const wchar_t* command : {L"run SweepB Nobody", L"analyze SweepB Nobody --json"}) {
+        const ConsoleRun unknown = Zc(command);
+        EXPECT_EQ(unknown.exitCode, 2u) << ToGbk(command);
+        EXPECT_EQ(
+            LinesOf(unknown.err),
+            (std::vector<std::string>{"没有名为“Nobody”的规则。",
+                                      "未执行任何规则。规则名称须与 zc list 所列的完全相同（区分大小写）。"}))
+            << ToGbk(command);
+        EXPECT_EQ(unknown.out, "") << ToGbk(command);
+    }
     EXPECT_EQ(FilesBelow(sandbox).size(), 4u);
+    EXPECT_TRUE(NamesIn(programFolder_ / "Bin\\Log").empty());
 
     const ConsoleRun named = Zc(L"run SweepB"); // switched off, but named
     EXPECT_EQ(named.exitCode, 0u) << named.out;

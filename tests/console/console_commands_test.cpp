@@ -213,6 +213,20 @@ TEST_F(ConsoleCommandsTest, CheckReportsTheFindingsOfScriptsAndPackages) {
     EXPECT_FALSE(FileExists(programFolder_ / "Bin")) << "a check touches no program folder";
 }
 
+// Output that nobody can take (a closed pipe, a full disk) is no success,
+// whatever else the command did.
+TEST_F(ConsoleCommandsTest, OutputThatCannotBeWrittenGivesCodeOne) {
+    ImportRule(NamedRule("Chrome"));
+    for (const wchar_t* arguments : {L"list", L"list --json", L"help", L"enable Chrome"}) {
+        const ConsoleRun run = Zc(arguments, true);
+        EXPECT_EQ(run.exitCode, 1u) << ToGbk(arguments);
+        EXPECT_EQ(LinesOf(run.err).back(), "无法写入标准输出，输出不完整。") << ToGbk(arguments);
+    }
+    EXPECT_EQ(SwitchOf(core_, "Chrome"), "True") << "the command itself was carried out";
+    EXPECT_EQ(Zc(L"delete Nobody", true).exitCode, 1u);
+    EXPECT_EQ(Zc(L"import missing.zcp", true).exitCode, 2u) << "a refusal keeps its own code";
+}
+
 TEST_F(ConsoleCommandsTest, Utf8ShapesOnlyRedirectedText) {
     ImportRule(NamedRule("Chrome"));
     const ConsoleRun gbk = Zc(L"delete Chrome");

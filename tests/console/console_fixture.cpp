@@ -10,8 +10,8 @@ ConsoleTest::ConsoleTest() : exe_(programFolder_ / "zc.exe") {
     EXPECT_TRUE(CopyOneFile(WindowsPathOfUnixPath(ZC_CONSOLE_EXE), exe_));
 }
 
-ConsoleRun ConsoleTest::Zc(const std::wstring& arguments) const {
-    return RunConsoleProgram(exe_, arguments, files_.Path());
+ConsoleRun ConsoleTest::Zc(const std::wstring& arguments, bool closedOutput) const {
+    return RunConsoleProgram(exe_, arguments, files_.Path(), closedOutput);
 }
 
 std::string ConsoleTest::PlaceFile(const std::string& name, const std::string& bytes) const {

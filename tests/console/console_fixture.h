@@ -17,7 +17,7 @@ class ConsoleTest : public ::testing::Test {
     ConsoleTest();
 
     // zc.exe with the arguments, run from the folder of the given files.
-    ConsoleRun Zc(const std::wstring& arguments) const;
+    ConsoleRun Zc(const std::wstring& arguments, bool closedOutput = false) const;
     // Writes the bytes to a file of that name in the files folder; its full path.
     std::string PlaceFile(const std::string& name, const std::string& bytes) const;
     std::string PlacePackage(const RuleSpec& rule, const std::string& fileName = "") const;

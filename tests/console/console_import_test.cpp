@@ -103,6 +103,18 @@ TEST_F(ConsoleImportTest, ALockedPackageTakesItsPasswordFromTheOption) {
     EXPECT_FALSE(FileExists(programFolder_ / "Rules\\Temp\\temp"));
 }
 
+// Options are read once, in order: a password that reads like an option is
+// the password, and does not switch the output to UTF-8.
+TEST_F(ConsoleImportTest, APasswordIsNeverTakenForAnOption) {
+    RuleSpec rule = LockedRule();
+    rule.scriptKey = "--utf8";
+    const std::string package = PlacePackage(rule);
+    const ConsoleRun run = Zc(L"import \"" + ToWide(package) + L"\" --password --utf8");
+    EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
+    EXPECT_EQ(LinesOf(run.out).back(), kImported) << "written as GBK";
+    EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kRules), "Locked", "LoadPass"), "--utf8");
+}
+
 TEST_F(ConsoleImportTest, ChineseRuleNamesAndPathsArriveWhole) {
     RuleSpec rule;
     rule.name = "谷歌缓存";

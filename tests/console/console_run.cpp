@@ -22,7 +22,7 @@ std::string ReadAll(HANDLE pipe) {
 } // namespace
 
 ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arguments,
-                             const std::string& currentFolder) {
+                             const std::string& currentFolder, bool closedOutput) {
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr, inRead = nullptr,
            inWrite = nullptr;
@@ -33,6 +33,10 @@ ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arg
         SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
     }
     CloseHandle(inWrite); // standard input at its end at once
+    if (closedOutput) {
+        CloseHandle(outRead);
+        outRead = nullptr;
+    }
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -56,7 +60,7 @@ ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arg
         GetExitCodeProcess(process.hProcess, &run.exitCode);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        run.out = ReadAll(outRead);
+        run.out = closedOutput ? "" : ReadAll(outRead);
         run.err = ReadAll(errRead);
     }
     for (HANDLE left : {inRead, outWrite, errWrite, outRead, errRead}) {

@@ -15,7 +15,9 @@ struct ConsoleRun {
 
 // Starts the program with the arguments (a command line without the
 // program's name) in the folder and waits for it to end. It has no console.
+// With closedOutput its standard output is a pipe that nobody reads any
+// more, so every write to it fails, as on a full disk.
 ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arguments,
-                             const std::string& currentFolder);
+                             const std::string& currentFolder, bool closedOutput = false);
 
 } // namespace zc::testing

@@ -290,6 +290,55 @@ TEST_F(MakerWindowTest, OpeningALockedPackageFillsTheBoxesBack) {
     EXPECT_FALSE(IsWindow(window_));
 }
 
+// A package whose obfuscation ID nothing can check opens without the prompt:
+// the author is told, and both ID boxes stay empty.
+TEST_F(MakerWindowTest, OpeningAPackageWithoutEncryptionIdTellsThatItsObfuscationIdIsUnknown) {
+    const std::pair<int, const char*> boxes[] = {
+        {maker_ids::kName, "Hidden"},
+        {maker_ids::kProgramName, "App"},
+        {maker_ids::kObfuscationId, "h1de"},
+        {maker_ids::kScript, "ECHO hi"},
+    };
+    for (const auto& [id, text] : boxes) {
+        SetWindowTextGbk(Box(id), text);
+    }
+    std::string message;
+    testing::AnswerNextMessageBox(IDOK, message);
+    SendMessageW(Box(maker_ids::kExport), BM_CLICK, 0, 0);
+    ASSERT_EQ(message, "导出完成，已成功导出到运行目录下！");
+    SetWindowTextGbk(Box(maker_ids::kScript), "");
+
+    testing::AnswerNextMessageBox(IDOK, message);
+    auto* maker = reinterpret_cast<MakerWindow*>(GetWindowLongPtrW(window_, GWLP_USERDATA));
+    maker->OpenPackageFile(program_ / "Hidden.zcp");
+    EXPECT_EQ(message,
+              "这个规则包没有设置加密编号，其混淆编号无法核对，已留空；再次导出前请重新填写混淆编号。");
+    EXPECT_EQ(FindWindowW(kKeyPromptWindowClass, nullptr), nullptr);
+    EXPECT_EQ(TextOf(maker_ids::kScript), "ECHO hi");
+    EXPECT_EQ(TextOf(maker_ids::kEncryptionId), "");
+    EXPECT_EQ(TextOf(maker_ids::kObfuscationId), "");
+}
+
+// A file larger than any package is refused before it is read, with the
+// import's message, and the boxes keep their text.
+TEST_F(MakerWindowTest, OpeningAFileLargerThanAnyPackageIsRefused) {
+    const std::string path = program_ / "huge.zcp";
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = (64ll << 20) + 1;
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+    SetWindowTextGbk(Box(maker_ids::kName), "Kept");
+
+    std::string message;
+    testing::AnswerNextMessageBox(IDOK, message);
+    auto* maker = reinterpret_cast<MakerWindow*>(GetWindowLongPtrW(window_, GWLP_USERDATA));
+    maker->OpenPackageFile(path);
+    EXPECT_EQ(message, "该配置文件已损坏，若多次导入均报错则说明文件彻底损坏");
+    EXPECT_EQ(TextOf(maker_ids::kName), "Kept");
+}
+
 // Closing after a change asks first; No keeps the window and its text.
 TEST_F(MakerWindowTest, ClosingWithChangesAsksFirst) {
     Type(maker_ids::kAuthor, "Me");

@@ -2,12 +2,15 @@
 // comes back, locked packages only with the ID their locks need.
 #include "rulesmaker/package_opening.h"
 
+#include "common/rule_package.h"
 #include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zc {
 namespace {
@@ -53,8 +56,6 @@ TEST_F(PackageOpeningTest, EachLockAsksForItsIdAndGivesEveryBoxBack) {
         {"", "", NeededId::kNone, "", ""},
         {"k3y", "", NeededId::kEncryptionId, "wrong", "k3y"},
         {"k3y", "h1de", NeededId::kObfuscationId, "k3y", "h1de"},
-        // Without an encryption ID nothing proves an obfuscation ID right: it is taken as typed.
-        {"", "h1de", NeededId::kObfuscationId, nullptr, "h1de"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.encryptionId) + "/" + c.obfuscationId);
@@ -79,6 +80,41 @@ TEST_F(PackageOpeningTest, EachLockAsksForItsIdAndGivesEveryBoxBack) {
         EXPECT_EQ(package.fields.script, rule.script);
         EXPECT_EQ(package.fields.encryptionId, rule.encryptionId);
         EXPECT_EQ(package.fields.obfuscationId, rule.obfuscationId);
+    }
+}
+
+// Without an encryption ID the package holds nothing that proves an
+// obfuscation ID right: it opens without asking for one, says so, and leaves
+// both ID boxes empty rather than filling in a guess.
+TEST_F(PackageOpeningTest, AnObfuscationIdWithoutAnEncryptionIdCannotBeRestored) {
+    const RuleFields rule = Rule("", "h1de");
+    OpenedPackage package;
+    ASSERT_TRUE(OpenPackage(Exported(rule), package));
+    EXPECT_EQ(package.needed, NeededId::kNone);
+    EXPECT_TRUE(package.obfuscationIdUnknown);
+    EXPECT_EQ(package.fields.script, rule.script);
+    EXPECT_EQ(package.fields.encryptionId, "");
+    EXPECT_EQ(package.fields.obfuscationId, "");
+
+    OpenedPackage plain;
+    ASSERT_TRUE(OpenPackage(Exported(Rule("", "")), plain));
+    EXPECT_FALSE(plain.obfuscationIdUnknown);
+}
+
+// Check.zcc is read as the import reads it: as text up to its first zero byte.
+TEST_F(PackageOpeningTest, CheckMemberIsReadAsTheImportReadsIt) {
+    std::vector<ArchiveMember> members;
+    ASSERT_TRUE(UnsealPackage(Exported(Rule("", "")), members));
+    for (const auto& [check, opens] : {std::pair<std::string, bool>{std::string("True\0\0\0", 7), true},
+                                       {"True\r\n", false},
+                                       {"False", false}}) {
+        for (ArchiveMember& member : members) {
+            if (member.name == kCheckMember) {
+                member.bytes = check;
+            }
+        }
+        OpenedPackage opened;
+        EXPECT_EQ(OpenPackage(SealPackage(members), opened), opens) << check;
     }
 }
 

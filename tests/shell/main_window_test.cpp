@@ -10,7 +10,9 @@
 #include "platform/gbk.h"
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
+#include "tests/script/rule_installer.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/modal_action.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver.h"
 
@@ -171,6 +173,52 @@ TEST_F(MainWindowTest, ExitDestroysTheWindowAndRemovesTheListPositions) {
     SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuExit, 0), 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_FALSE(FileExists(core_.PathOf(paths::kListPositions)));
+    MSG message;
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// After "是" to the question on closing during a run, nothing new starts,
+// and the window waits for a message box that is open when the run ends:
+// a handler's modal loop never returns to a destroyed window.
+TEST_F(MainWindowTest, ClosingDuringARunStartsNothingNewAndWaitsForAnOpenMessageBox) {
+    ASSERT_TRUE(WaitForIdle());
+    // Each line waits for this thread to show it, so the run lasts while the test answers nothing.
+    std::string script;
+    for (int line = 0; line < 20000; ++line) {
+        script += "ECHO line\r\n";
+    }
+    testing::InstallRule(core_, "Long", script);
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kRunCleanup, BN_CLICKED), 0);
+    std::string question;
+    testing::AnswerNextMessageBox(IDYES, question);
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(question, "清理正在进行，是否停止并退出？");
+    ASSERT_TRUE(IsWindow(window_));
+
+    for (int item : {ids::kMenuImport, ids::kMenuDelete}) {
+        EXPECT_NE(GetMenuState(GetMenu(window_), static_cast<UINT>(item), MF_BYCOMMAND) & MF_GRAYED, 0u)
+            << item;
+    }
+    for (int button : {ids::kRunCleanup, ids::kAnalyse, ids::kShowDetails}) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, button))) << button;
+    }
+
+    HWND log = GetDlgItem(window_, ids::kCleanupLog);
+    bool stopped = false;
+    bool destroyedUnderTheBox = true;
+    testing::WhileModal([&] {
+        // In the loop of the box of "关于软件": the run stops and its end arrives.
+        stopped = testing::WaitUntil(
+            [&] { return GetWindowTextGbk(log).find("[系统状态]已停止") != std::string::npos; });
+        destroyedUnderTheBox = testing::WaitUntil([&] { return !IsWindow(window_); }, 2000);
+        if (HWND box = FindWindowW(L"#32770", nullptr)) {
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuAbout, 0), 0);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(destroyedUnderTheBox);
+    EXPECT_FALSE(IsWindow(window_)) << "the window goes once the box is closed";
     MSG message;
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

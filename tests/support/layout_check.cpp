@@ -81,6 +81,14 @@ std::string TextProblem(HWND control) {
             return "its caption needs " + std::to_string(needed.cx) + " x " + std::to_string(needed.cy) +
                    " but has " + std::to_string(room) + " x " + std::to_string(client.bottom);
         }
+    } else if (IsClass(control, STATUSCLASSNAMEW)) {
+        // The last part ends at the bar's right edge (-1) or beyond it.
+        int ends[256] = {};
+        const auto parts = SendMessageW(control, SB_GETPARTS, 256, reinterpret_cast<LPARAM>(ends));
+        const int lastEnd = parts > 0 ? ends[parts - 1] : 0;
+        if (lastEnd != -1 && lastEnd < client.right) {
+            return "its last part ends at " + std::to_string(lastEnd) + " of " + std::to_string(client.right);
+        }
     } else if (IsClass(control, L"Edit") && (style & ES_MULTILINE) == 0) {
         const SIZE line = TextExtent(control, "国Ag");
         if (line.cy > client.bottom) {

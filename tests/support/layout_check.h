@@ -1,7 +1,7 @@
 #pragma once
 // What a user would see wrong in a window's layout: a control sticking out
 // of the window, two controls on top of each other, a text that does not fit
-// its control.
+// its control, a status bar whose parts leave its right end empty.
 #include <windows.h>
 
 #include <string>
