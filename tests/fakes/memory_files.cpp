@@ -244,7 +244,17 @@ std::string MemoryFiles::ShortNameAmong(const Node& directory, const std::string
 }
 
 MemoryFiles::MemoryFiles() = default;
-MemoryFiles::~MemoryFiles() = default;
+// Takes the tree apart without recursion: it may be deeper than any stack.
+MemoryFiles::~MemoryFiles() {
+    std::vector<std::unique_ptr<Node>> pending = std::move(drives_);
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children) {
+            pending.push_back(std::move(child));
+        }
+    }
+}
 
 MemoryFiles::Node* MemoryFiles::Drive(char letter, bool create) {
     const std::string name = std::string(1, letter) + ":";

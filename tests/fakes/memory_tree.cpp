@@ -32,12 +32,17 @@ EntryKind KindOf(Kind kind, bool cloudPlaceholder) {
 
 } // namespace
 
+// Without recursion: trees may be deeper than any stack.
 std::string MemoryFiles::CanonicalOf(const Node& node) const {
-    if (!node.parent) {
-        return node.name + "\\";
+    std::vector<const Node*> chain;
+    for (const Node* at = &node; at; at = at->parent) {
+        chain.push_back(at);
     }
-    const std::string parent = CanonicalOf(*node.parent);
-    return (node.parent->parent ? parent + "\\" : parent) + TextOf(node.exactName);
+    std::string path = chain.back()->name + "\\";
+    for (auto at = chain.rbegin() + 1; at != chain.rend(); ++at) {
+        path += (path.back() == '\\' ? "" : "\\") + TextOf((*at)->exactName);
+    }
+    return path;
 }
 
 MemoryFiles::Node* MemoryFiles::HandleNode(Handle handle) const {
