@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
             }
         }
         const auto perRuleMs = [rules](double seconds) { return seconds / 2 / rules * 1000; };
-        std::printf("%d rules (two runs each): removing %.3f s, echoing %.3f s, echoing and looking up %.3f s\n", rules,
-                    removing, echoing, lookingUp);
+        std::printf(
+            "%d rules (two runs each): removing %.3f s, echoing %.3f s, echoing and looking up %.3f s\n",
+            rules, removing, echoing, lookingUp);
         std::printf("  per rule beyond echoing: %.3f ms; beyond the look-ups of the missing paths: %.3f ms\n",
                     perRuleMs(removing - echoing), perRuleMs(removing - lookingUp));
     }

@@ -10,7 +10,7 @@ namespace zc {
 
 // A file that a walk reached: listed in an open directory, or opened itself.
 struct FoundFile {
-    FileTree::Handle directory = 0;  // the directory that listed it, or 0
+    FileTree::Handle directory = 0;   // the directory that listed it, or 0
     const TreeEntry* entry = nullptr; // its listing, when directory is set
     FileTree::Handle opened = 0;      // the file itself, when directory is 0
     FileIdentity identity;
@@ -44,7 +44,9 @@ class PlainDeletion : public FileDisposal {
   public:
     explicit PlainDeletion(bool evenReadOnly = false) : evenReadOnly_(evenReadOnly) {}
 
-    bool RemoveFile(FileTree& tree, FoundFile file) override { return DeleteFoundFile(tree, file, evenReadOnly_); }
+    bool RemoveFile(FileTree& tree, FoundFile file) override {
+        return DeleteFoundFile(tree, file, evenReadOnly_);
+    }
     bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string&) override {
         return tree.RemoveOpened(directory);
     }

@@ -82,7 +82,7 @@ bool FileMask::Matches(const std::u16string& name) const {
 bool FileMask::MatchesEveryName() const {
     // Names of every shape the matcher tells apart: with and without dots,
     // leading, doubled and final dots, blanks, one character.
-    static const char* const kShapes[] = {"a",   "ab",  "a.b",   "abc.defg", ".a",  "a.",
+    static const char* const kShapes[] = {"a",    "ab",  "a.b",   "abc.defg", ".a",   "a.",
                                           "a..b", "a b", "a.b.c", "~$x.tmp",  "1.2.", "..a"};
     return std::all_of(std::begin(kShapes), std::end(kShapes),
                        [this](const char* name) { return Matches(std::string(name)); });

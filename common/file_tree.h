@@ -54,7 +54,7 @@ struct TreeEntry {
     EntryKind kind = EntryKind::File;
     bool isDirectory = false; // also for links and placeholders
     std::uint64_t file = 0;   // its number on the volume of the directory that lists it
-    std::uint64_t size = 0; // bytes, for files
+    std::uint64_t size = 0;   // bytes, for files
 };
 
 class FileTree {

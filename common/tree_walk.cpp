@@ -19,7 +19,8 @@ bool IsDotNamed(const FileName& name) {
     return !name.empty() && name[0] == u'.';
 }
 
-template <typename Text> Text Joined(const Text& directory, const Text& name, typename Text::value_type separator) {
+template <typename Text>
+Text Joined(const Text& directory, const Text& name, typename Text::value_type separator) {
     if (!directory.empty() && directory.back() == separator) {
         return directory + name;
     }
@@ -84,7 +85,8 @@ class Walker {
         switch (entry.kind) {
         case EntryKind::File:
             if (!rules_.mask || rules_.mask->Matches(entry.name)) {
-                FoundFile file{frame.handle, &entry, 0, {volume_, entry.file}, entry.size, ShownPathOf(entry)};
+                FoundFile file{frame.handle,          &entry,     0,
+                               {volume_, entry.file}, entry.size, ShownPathOf(entry)};
                 if (walk_.disposal.RemoveFile(tree_, std::move(file))) {
                     ++removedFiles_;
                 } else {
@@ -94,8 +96,8 @@ class Walker {
             break;
         case EntryKind::Link:
             if (rules_.removeFolders || (!entry.isDirectory && rules_.mask->Matches(entry.name))) {
-                const bool gone = walk_.disposal.RemoveLink(tree_, Joined(ExactDirectory(), entry.name, u'\\'),
-                                                            ShownPathOf(entry));
+                const bool gone = walk_.disposal.RemoveLink(
+                    tree_, Joined(ExactDirectory(), entry.name, u'\\'), ShownPathOf(entry));
                 frame.everythingWent = frame.everythingWent && gone;
             }
             break;
@@ -138,7 +140,8 @@ class Walker {
         frames_.pop_back();
         bool gone = false;
         if (rules_.removeFolders && finished.everythingWent) {
-            gone = walk_.disposal.RemoveDirectory(tree_, finished.handle, shown_.substr(0, finished.shownLength));
+            gone = walk_.disposal.RemoveDirectory(tree_, finished.handle,
+                                                  shown_.substr(0, finished.shownLength));
         }
         tree_.Close(finished.handle);
         frames_.back().everythingWent = frames_.back().everythingWent && gone;
@@ -181,7 +184,8 @@ class Walker {
 // Opens the target, closing it again when the handle goes out of scope.
 class OpenedTarget {
   public:
-    OpenedTarget(FileTree& tree, const FileName& path, bool followLink) : tree_(tree), opened_(tree.Open(path, followLink)) {}
+    OpenedTarget(FileTree& tree, const FileName& path, bool followLink)
+        : tree_(tree), opened_(tree.Open(path, followLink)) {}
     ~OpenedTarget() {
         if (opened_ && opened_->handle != 0) {
             tree_.Close(opened_->handle);
@@ -230,7 +234,8 @@ WalkResult RemoveMatchingFiles(const Walk& walk, const FileName& directory, cons
     return {WalkOutcome::Done, walker.RemovedFiles()};
 }
 
-WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath, bool dotNamesStay) {
+WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath,
+                      bool dotNamesStay) {
     OpenedTarget top(walk.tree, path, false);
     if (!top) {
         return {WalkOutcome::Missing, 0};
@@ -247,7 +252,9 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
             return {WalkOutcome::Failed, 0};
         }
         top.Close();
-        return {walk.disposal.RemoveLink(walk.tree, path, shownPath) ? WalkOutcome::Done : WalkOutcome::Failed, 0};
+        return {walk.disposal.RemoveLink(walk.tree, path, shownPath) ? WalkOutcome::Done
+                                                                     : WalkOutcome::Failed,
+                0};
     case EntryKind::Directory:
         break;
     }

@@ -58,7 +58,8 @@ WalkResult RemoveMatchingFiles(const Walk& walk, const FileName& directory, cons
 // A directory with everything in it, or a link at the path as a link. Entries
 // whose names begin with "." stay when dotNamesStay, and so do the folders
 // holding them. A root or a protected directory is refused.
-WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath, bool dotNamesStay);
+WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath,
+                      bool dotNamesStay);
 
 // The file at the path (a link there as a link); a directory is not removed.
 WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::string& shownPath);

@@ -231,7 +231,8 @@ class LineLicence {
         const std::string folded = zc::FoldCase(canonical);
         return !namedNode_.empty() &&
                std::any_of(protected_.begin(), protected_.end(), [&](const std::string& folder) {
-                   return IsBelow(folder, zc::FoldCase(namedNode_)) && (folded == folder || IsBelow(folded, folder));
+                   return IsBelow(folder, zc::FoldCase(namedNode_)) &&
+                          (folded == folder || IsBelow(folded, folder));
                });
     }
 
@@ -326,7 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         countedFiles.insert(zc::FoldCase(analysed.files.PathOfIdentity(identity).value_or("")));
     }
     for (const Removal& removal : host.files.Removals()) {
-        FUZZ_CHECK(removal.kind != Removal::Kind::File || countedFiles.count(zc::FoldCase(removal.removed)) == 1);
+        FUZZ_CHECK(removal.kind != Removal::Kind::File ||
+                   countedFiles.count(zc::FoldCase(removal.removed)) == 1);
     }
 
     MemoryScriptHost wholeRun;

@@ -13,7 +13,8 @@ namespace {
 constexpr ACCESS_MASK kListAndDelete = FILE_LIST_DIRECTORY | DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr ACCESS_MASK kList = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr ULONG kOpenForWalk = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
+constexpr ULONG kOpenForWalk =
+    FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
 
 std::wstring Wide(const FileName& name) {
     return std::wstring(name.begin(), name.end());
@@ -65,7 +66,8 @@ HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, 
     InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, directory, nullptr);
     IO_STATUS_BLOCK status{};
     HANDLE handle = nullptr;
-    if (create(&handle, access, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN, options, nullptr, 0) != 0) {
+    if (create(&handle, access, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN, options, nullptr,
+               0) != 0) {
         return nullptr;
     }
     return handle;
@@ -83,7 +85,8 @@ std::uint64_t IndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
 // The reparse tag of what the path names, the link itself when it is one.
 DWORD ReparseTagAt(const std::wstring& path) {
     WIN32_FIND_DATAW data;
-    const HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         return 0;
     }
@@ -127,7 +130,8 @@ class WindowsTree : public FileTree {
             return std::nullopt;
         }
         const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-        HANDLE handle = CreateFileW(system.c_str(), kListAndDelete, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+        HANDLE handle =
+            CreateFileW(system.c_str(), kListAndDelete, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             handle = CreateFileW(system.c_str(), kList, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
         }
@@ -163,7 +167,8 @@ class WindowsTree : public FileTree {
     }
 
     Handle OpenChildDirectory(Handle directory, const TreeEntry& entry) override {
-        HANDLE handle = OpenRelative(AsHandle(directory), entry.name, kListAndDelete, FILE_DIRECTORY_FILE | kOpenForWalk);
+        HANDLE handle =
+            OpenRelative(AsHandle(directory), entry.name, kListAndDelete, FILE_DIRECTORY_FILE | kOpenForWalk);
         if (!handle) {
             handle = OpenRelative(AsHandle(directory), entry.name, kList, FILE_DIRECTORY_FILE | kOpenForWalk);
         }
@@ -184,7 +189,8 @@ class WindowsTree : public FileTree {
     bool List(Handle directory, std::vector<TreeEntry>& entries) override {
         std::vector<char> buffer(64 * 1024);
         FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-        while (GetFileInformationByHandleEx(AsHandle(directory), kind, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+        while (GetFileInformationByHandleEx(AsHandle(directory), kind, buffer.data(),
+                                            static_cast<DWORD>(buffer.size()))) {
             kind = FileIdBothDirectoryInfo;
             for (std::size_t at = 0;;) {
                 const auto& found = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
@@ -200,7 +206,8 @@ class WindowsTree : public FileTree {
 
     bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override {
         const ACCESS_MASK access = DELETE | SYNCHRONIZE | (evenReadOnly ? FILE_WRITE_ATTRIBUTES : 0);
-        const HANDLE file = OpenRelative(AsHandle(directory), entry.name, access, FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        const HANDLE file =
+            OpenRelative(AsHandle(directory), entry.name, access, FILE_NON_DIRECTORY_FILE | kOpenForWalk);
         if (!file) {
             return false;
         }
@@ -208,7 +215,8 @@ class WindowsTree : public FileTree {
         if (!gone && evenReadOnly) {
             FILE_BASIC_INFO basic{};
             basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-            gone = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) && MarkForDeletion(file);
+            gone = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) &&
+                   MarkForDeletion(file);
         }
         CloseHandle(file);
         return gone;
@@ -233,8 +241,8 @@ class WindowsTree : public FileTree {
     }
 
     std::optional<FileIdentity> DirectoryIdentity(const FileName& path) override {
-        const HANDLE handle = CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE handle = CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             return std::nullopt;
         }
@@ -242,8 +250,9 @@ class WindowsTree : public FileTree {
         const bool isDirectory = GetFileInformationByHandle(handle, &information) &&
                                  (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         CloseHandle(handle);
-        return isDirectory ? std::optional<FileIdentity>({information.dwVolumeSerialNumber, IndexOf(information)})
-                           : std::nullopt;
+        return isDirectory
+                   ? std::optional<FileIdentity>({information.dwVolumeSerialNumber, IndexOf(information)})
+                   : std::nullopt;
     }
 
     FileName FromText(const std::string& text) override {
@@ -265,8 +274,8 @@ class WindowsTree : public FileTree {
   private:
     static void AddEntry(const FILE_ID_BOTH_DIR_INFO& found, std::vector<TreeEntry>& entries) {
         const std::size_t length = found.FileNameLength / sizeof(wchar_t);
-        const bool isSelfOrParent =
-            (length == 1 && found.FileName[0] == L'.') || (length == 2 && found.FileName[0] == L'.' && found.FileName[1] == L'.');
+        const bool isSelfOrParent = (length == 1 && found.FileName[0] == L'.') ||
+                                    (length == 2 && found.FileName[0] == L'.' && found.FileName[1] == L'.');
         if (isSelfOrParent) {
             return;
         }

@@ -20,8 +20,8 @@ WalkResult DeleteMatchingFiles(ScriptHost& host, FileDisposal& disposal, const A
     return RemoveMatchingFiles(walk, tree.FromText(path), path, FileMask(tree.FromText(mask)), recurse);
 }
 
-int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask, bool recurse,
-                        int count) {
+int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask,
+                        bool recurse, int count) {
     PlainDeletion deletion;
     return count + DeleteMatchingFiles(host, deletion, directory, mask, recurse).removedFiles;
 }

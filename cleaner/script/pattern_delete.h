@@ -28,7 +28,7 @@ bool IsFileNameMask(const std::string& mask);
 WalkResult DeleteMatchingFiles(ScriptHost& host, FileDisposal& disposal, const AdmittedPath& directory,
                                const std::string& mask, bool recurse, WalkObserver* observer = nullptr);
 // Deletes them; returns count plus the number of files removed.
-int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask, bool recurse,
-                        int count = 0);
+int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask,
+                        bool recurse, int count = 0);
 
 } // namespace zc

@@ -79,10 +79,10 @@ class LineRunner : public WalkObserver {
         }
         // Wildcards name no file: a file error when they match something.
         const std::string& text = file->Text();
-        const bool failed = text.find_first_of("*?") != std::string::npos
-                                ? AnythingMatches(text)
-                                : zc::RemoveOneFile(WalkFor(), tree_.FromText(text), text).outcome ==
-                                      WalkOutcome::Failed;
+        const bool failed =
+            text.find_first_of("*?") != std::string::npos
+                ? AnythingMatches(text)
+                : zc::RemoveOneFile(WalkFor(), tree_.FromText(text), text).outcome == WalkOutcome::Failed;
         if (failed) {
             ReportFileError();
         }
@@ -158,13 +158,16 @@ class LineRunner : public WalkObserver {
         const bool sweepsProtectedFolder = directory && IsProtectedSpelling(directory->Text()) &&
                                            (recurse || FileMask(mask).MatchesEveryName());
         if (!directory || sweepsProtectedFolder ||
-            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome == WalkOutcome::Refused) {
+            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome ==
+                WalkOutcome::Refused) {
             ReportRefusal(path);
         }
     }
 
     // A protected folder that need not exist to be refused.
-    bool IsProtectedSpelling(const std::string& path) { return host_.ProtectedIdentities().IsSpelledAs(path); }
+    bool IsProtectedSpelling(const std::string& path) {
+        return host_.ProtectedIdentities().IsSpelledAs(path);
+    }
 
     void ReportRefusal(const std::string& path) {
         ReportError("时，路径不完整或受保护，已拒绝删除：" + path);

@@ -24,7 +24,8 @@ inline FileName WideOf(const std::string& text) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (IsGbkLeadByte(byte) && i + 1 < text.size()) {
             const unsigned char trail = static_cast<unsigned char>(text[++i]);
-            wide.push_back(static_cast<char16_t>(kFirstWideOfGbk + (byte - 0x81) * kTrailBytes + (trail - 0x40)));
+            wide.push_back(
+                static_cast<char16_t>(kFirstWideOfGbk + (byte - 0x81) * kTrailBytes + (trail - 0x40)));
         } else {
             wide.push_back(byte);
         }
@@ -49,7 +50,8 @@ inline std::string TextOf(const FileName& wide) {
 }
 
 inline char16_t FoldedWide(char16_t character) {
-    return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - u'a' + u'A') : character;
+    return character >= u'a' && character <= u'z' ? static_cast<char16_t>(character - u'a' + u'A')
+                                                  : character;
 }
 
 inline bool SameExactName(const FileName& a, const FileName& b) {
@@ -57,7 +59,6 @@ inline bool SameExactName(const FileName& a, const FileName& b) {
                return FoldedWide(x) == FoldedWide(y);
            });
 }
-
 
 struct MemoryFiles::Node {
     Removal::Kind kind = Removal::Kind::Directory;
@@ -69,7 +70,7 @@ struct MemoryFiles::Node {
     std::uint64_t size = 0;
     std::uint64_t number = 0;
     Node* parent = nullptr; // none for a drive root
-    std::string target; // a link's canonical target path
+    std::string target;     // a link's canonical target path
     std::vector<std::unique_ptr<Node>> children;
 
     Node* ExactChild(const FileName& wanted) const;

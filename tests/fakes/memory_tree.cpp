@@ -62,7 +62,8 @@ std::optional<std::string> MemoryFiles::PathOfIdentity(const FileIdentity& ident
     while (!pending.empty()) {
         const Node* node = pending.back();
         pending.pop_back();
-        if (node->number == identity.file && static_cast<std::uint64_t>(CanonicalOf(*node)[0]) == identity.volume) {
+        if (node->number == identity.file &&
+            static_cast<std::uint64_t>(CanonicalOf(*node)[0]) == identity.volume) {
             return CanonicalOf(*node);
         }
         for (const auto& child : node->children) {
@@ -73,7 +74,8 @@ std::optional<std::string> MemoryFiles::PathOfIdentity(const FileIdentity& ident
 }
 
 std::size_t MemoryFiles::OpenHandles() const {
-    return static_cast<std::size_t>(std::count_if(handles_.begin(), handles_.end(), [](Node* node) { return node; }));
+    return static_cast<std::size_t>(
+        std::count_if(handles_.begin(), handles_.end(), [](Node* node) { return node; }));
 }
 
 // The directory a path leads to, every link followed.
@@ -149,8 +151,8 @@ bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
     std::sort(children.begin(), children.end(),
               [](const Node* a, const Node* b) { return FoldCase(a->name) < FoldCase(b->name); });
     for (const Node* child : children) {
-        entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder), child->kind != Kind::File,
-                           child->number, child->size});
+        entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder),
+                           child->kind != Kind::File, child->number, child->size});
     }
     return true;
 }
@@ -198,7 +200,8 @@ void MemoryFiles::Close(Handle handle) {
 
 std::optional<FileIdentity> MemoryFiles::DirectoryIdentity(const FileName& path) {
     const Node* node = Resolved(TextOf(path));
-    return node ? std::optional<FileIdentity>({static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number})
+    return node ? std::optional<FileIdentity>(
+                      {static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number})
                 : std::nullopt;
 }
 
@@ -212,7 +215,7 @@ std::string MemoryFiles::ToText(const FileName& name) {
 
 bool MemoryFiles::AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory) {
     Node* directory = directoryPath.compare(0, 4, "\\\\?\\") == 0 ? ExactPath(WideOf(directoryPath))
-                                                                 : Resolved(directoryPath);
+                                                                  : Resolved(directoryPath);
     if (!directory || directory->kind != Kind::Directory || name.empty() || directory->ExactChild(name)) {
         return false;
     }

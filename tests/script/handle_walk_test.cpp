@@ -34,20 +34,21 @@ class HandleWalkTest : public ::testing::Test {
 TEST_F(HandleWalkTest, TheProgramFolderInsideASweptTreeStaysWhole) {
     // Where Explorer runs a program opened from a zip: below the folder a rule cleans.
     const std::string program = parent_ / "ZC";
-    const std::string keptLine = "[ERROR]执行规则  R时，受保护的文件夹不会被删除，已跳过：" + program + "，此位于脚本行：1\r\n";
+    const std::string keptLine =
+        "[ERROR]执行规则  R时，受保护的文件夹不会被删除，已跳过：" + program + "，此位于脚本行：1\r\n";
     for (const char* script : {"RML {} *.* True", "RMR {}"}) {
         std::string line = script;
         line.replace(line.find("{}"), 2, parent_.Path());
         SCOPED_TRACE(line);
         testing::MakeTree(parent_.Path(), {"ZC\\Zephon Cleaner.exe", "ZC\\Bin\\Config\\Config.zcd",
-                                           "ZC\\Rules\\Program\\R\\Main.zcc", "ZC\\Bin\\Log\\run.log", "a.log",
-                                           "Temp\\t.tmp"});
+                                           "ZC\\Rules\\Program\\R\\Main.zcc", "ZC\\Bin\\Log\\run.log",
+                                           "a.log", "Temp\\t.tmp"});
         EXPECT_EQ(Run(program, line), keptLine);
         EXPECT_EQ(testing::Existing(parent_.Path(), {"ZC\\Zephon Cleaner.exe", "ZC\\Bin\\Config\\Config.zcd",
-                                                     "ZC\\Rules\\Program\\R\\Main.zcc", "ZC\\Bin\\Log\\run.log",
-                                                     "a.log", "Temp\\t.tmp"}),
-                  (Names{"ZC\\Zephon Cleaner.exe", "ZC\\Bin\\Config\\Config.zcd", "ZC\\Rules\\Program\\R\\Main.zcc",
-                         "ZC\\Bin\\Log\\run.log"}));
+                                                     "ZC\\Rules\\Program\\R\\Main.zcc",
+                                                     "ZC\\Bin\\Log\\run.log", "a.log", "Temp\\t.tmp"}),
+                  (Names{"ZC\\Zephon Cleaner.exe", "ZC\\Bin\\Config\\Config.zcd",
+                         "ZC\\Rules\\Program\\R\\Main.zcc", "ZC\\Bin\\Log\\run.log"}));
     }
 }
 

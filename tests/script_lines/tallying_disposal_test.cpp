@@ -22,7 +22,8 @@ using Names = std::vector<std::string>;
 // click on "停止" would in the middle of a walk.
 class StoppingFiles : public testing::MemoryFiles {
   public:
-    StoppingFiles(std::atomic<bool>& stop, int deletionsBeforeStop) : stop_(stop), left_(deletionsBeforeStop) {}
+    StoppingFiles(std::atomic<bool>& stop, int deletionsBeforeStop)
+        : stop_(stop), left_(deletionsBeforeStop) {}
     bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override {
         return Counted(MemoryFiles::RemoveChildFile(directory, entry, evenReadOnly));
     }
@@ -76,8 +77,8 @@ TEST(TallyingDisposal, AnAnalysisCountsEachFileOnceAndLeavesEverythingInPlace) {
         counted.push_back(report.rules[file.rule].name + " " + file.path);
     }
     // A read-only file is counted: the analysis cannot know that deleting it will fail.
-    EXPECT_EQ(counted, (Names{"A C:\\t\\a.log", "A C:\\t\\locked.log", "A C:\\t\\old.log", "A C:\\t\\sub\\c.log",
-                              "B C:\\t\\b.tmp"}));
+    EXPECT_EQ(counted, (Names{"A C:\\t\\a.log", "A C:\\t\\locked.log", "A C:\\t\\old.log",
+                              "A C:\\t\\sub\\c.log", "B C:\\t\\b.tmp"}));
     EXPECT_EQ(report.rules[0].files, 4u);
     EXPECT_EQ(report.rules[1].files, 1u);
     EXPECT_EQ(ui.cleanupLog, "");
@@ -129,8 +130,8 @@ TEST(TallyingDisposal, AStoppedRunEndsBeforeItsNextFileAndLineAndReportsNoError)
         std::atomic<bool> stop{false};
         StoppingHost host(stop, c.deletionsBeforeStop);
         for (int i = 0; i < 4; ++i) {
-            AddFiles(host.stopping, {"C:\\t\\f" + std::to_string(i) + ".txt",
-                                     "C:\\t\\d" + std::to_string(i) + "\\g.txt"});
+            AddFiles(host.stopping,
+                     {"C:\\t\\f" + std::to_string(i) + ".txt", "C:\\t\\d" + std::to_string(i) + "\\g.txt"});
         }
         AddFiles(host.stopping, {"C:\\keep.txt"});
         CleanupReport report;
@@ -141,9 +142,10 @@ TEST(TallyingDisposal, AStoppedRunEndsBeforeItsNextFileAndLineAndReportsNoError)
 
         // Folders emptied before the stop are gone too.
         const auto& removals = host.stopping.Removals();
-        EXPECT_EQ(std::count_if(removals.begin(), removals.end(),
-                                [](const testing::Removal& r) { return r.kind == testing::Removal::Kind::File; }),
-                  c.deletionsBeforeStop);
+        EXPECT_EQ(
+            std::count_if(removals.begin(), removals.end(),
+                          [](const testing::Removal& r) { return r.kind == testing::Removal::Kind::File; }),
+            c.deletionsBeforeStop);
         EXPECT_EQ(report.files.size(), static_cast<std::size_t>(c.deletionsBeforeStop));
         EXPECT_TRUE(host.stopping.EntryPath("C:\\keep.txt").has_value());
         EXPECT_TRUE(host.stopping.EntryPath("C:\\t").has_value());

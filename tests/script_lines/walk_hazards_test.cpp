@@ -21,9 +21,10 @@ using Names = std::vector<std::string>;
 
 void BuildTree(MemoryScriptHost& host) {
     testing::MemoryFiles& files = host.files;
-    for (const char* file : {"C:\\t\\a.txt", "C:\\t\\b.log", "C:\\elsewhere\\keep.txt", "C:\\t\\ZC\\Bin\\Config.zcd",
-                             "C:\\t\\ZC\\Rules\\r.zcd", "C:\\t\\cloud.log", "C:\\t\\online\\o.log",
-                             "C:\\Users\\tester\\Desktop\\d.txt", "C:\\Users\\tester\\Desktop\\e.log"}) {
+    for (const char* file :
+         {"C:\\t\\a.txt", "C:\\t\\b.log", "C:\\elsewhere\\keep.txt", "C:\\t\\ZC\\Bin\\Config.zcd",
+          "C:\\t\\ZC\\Rules\\r.zcd", "C:\\t\\cloud.log", "C:\\t\\online\\o.log",
+          "C:\\Users\\tester\\Desktop\\d.txt", "C:\\Users\\tester\\Desktop\\e.log"}) {
         ASSERT_TRUE(files.AddFile(file)) << file;
     }
     ASSERT_TRUE(files.AddExactEntry("C:\\t", u"a.txt.", false));
@@ -34,7 +35,8 @@ void BuildTree(MemoryScriptHost& host) {
     ASSERT_TRUE(files.AddExactEntry("C:\\t", u"emoji-\U0001F600.log", false));
     ASSERT_TRUE(files.MakeCloudPlaceholder("C:\\t\\cloud.log"));
     ASSERT_TRUE(files.MakeCloudPlaceholder("C:\\t\\online"));
-    for (const char* folder : {"C:\\t\\ZC", "C:\\t\\ZC\\Bin", "C:\\t\\ZC\\Rules", "C:\\Users\\tester\\Desktop"}) {
+    for (const char* folder :
+         {"C:\\t\\ZC", "C:\\t\\ZC\\Bin", "C:\\t\\ZC\\Rules", "C:\\Users\\tester\\Desktop"}) {
         host.protectedFolders.push_back(folder);
     }
 }
@@ -62,7 +64,8 @@ TEST(WalkHazards, EachEntryIsRemovedByTheNameItWasListedUnderAndKeptThingsAreRep
         {"RML C:\\t *.log False", {"C:\\t\\b.log", "C:\\t\\emoji-??.log"}, keptCloud},
         // "x." is a folder of its own; the link "x" beside it is never entered.
         {"RML C:\\t *.* True",
-         {"C:\\t\\a.txt", "C:\\t\\a.txt.", "C:\\t\\b.log", "C:\\t\\b.log ", "C:\\t\\emoji-??.log", "C:\\t\\x.\\in.txt"},
+         {"C:\\t\\a.txt", "C:\\t\\a.txt.", "C:\\t\\b.log", "C:\\t\\b.log ", "C:\\t\\emoji-??.log",
+          "C:\\t\\x.\\in.txt"},
          keptCloud + keptZc},
         // The tree goes but for the protected folder and the placeholders, which keep it.
         {"RMR C:\\t",
@@ -72,9 +75,11 @@ TEST(WalkHazards, EachEntryIsRemovedByTheNameItWasListedUnderAndKeptThingsAreRep
         // The rule's own path is read as Windows reads it: "x." is "x", the link, which goes as a link.
         {"RMR C:\\t\\x.", {"C:\\t\\x"}, ""},
         // A flat sweep of a protected folder is refused; a named kind of file is a cleaning.
-        {"RML C:\\Users\\tester\\Desktop *.* False", {},
+        {"RML C:\\Users\\tester\\Desktop *.* False",
+         {},
          ErrorLine("路径不完整或受保护，已拒绝删除：C:\\Users\\tester\\Desktop")},
-        {"RML C:\\Users\\tester\\DESKTOP\\ *.** False", {},
+        {"RML C:\\Users\\tester\\DESKTOP\\ *.** False",
+         {},
          ErrorLine("路径不完整或受保护，已拒绝删除：C:\\Users\\tester\\DESKTOP\\")},
         {"RML C:\\Users\\tester\\Desktop *.log False", {"C:\\Users\\tester\\Desktop\\e.log"}, ""},
         // A placeholder named on its own stays too.
