@@ -1,5 +1,7 @@
 #include "platform/winapp2_machine.h"
 
+#include "platform/known_folder.h"
+
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -22,13 +24,7 @@ std::u16string Text(std::wstring_view wide) {
 }
 
 std::u16string KnownFolder(const KNOWNFOLDERID& id) {
-    wchar_t* path = nullptr;
-    std::u16string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) {
-        folder = Text(path);
-    }
-    CoTaskMemFree(path);
-    return folder;
+    return Text(KnownFolderPath(id));
 }
 
 std::optional<std::u16string> EnvironmentValue(const std::wstring& name) {

@@ -3,6 +3,7 @@
 #include "cleaner/store/store_paths.h"
 #include "platform/directory_search.h"
 #include "platform/gbk.h"
+#include "platform/known_folder.h"
 
 #include <windows.h>
 
@@ -13,13 +14,7 @@ namespace zc {
 namespace {
 
 std::string KnownFolder(const KNOWNFOLDERID& id) {
-    wchar_t* path = nullptr;
-    std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) {
-        folder = ToGbk(path);
-    }
-    CoTaskMemFree(path);
-    return folder;
+    return ToGbk(KnownFolderPath(id));
 }
 
 std::string EnvironmentFolder(const wchar_t* name) {
