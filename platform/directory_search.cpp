@@ -46,21 +46,4 @@ std::vector<DirectoryEntry> ListMatches(const std::string& pattern) {
     return entries;
 }
 
-bool AnythingMatches(const std::string& pattern) {
-    return Search(pattern).Found();
-}
-
-bool IsLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(ToSystemPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-bool RemoveLink(const std::string& path) {
-    if (!IsLink(path)) {
-        return false;
-    }
-    const std::wstring wide = ToSystemPath(path);
-    return RemoveDirectoryW(wide.c_str()) || DeleteFileW(wide.c_str());
-}
-
 } // namespace zc

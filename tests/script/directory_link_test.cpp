@@ -11,6 +11,7 @@
 #include "platform/directory_search.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/system_tree.h"
 #include "tests/script/file_tree.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -46,7 +47,9 @@ class DirectoryLinkTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryLinkTest, TheSetupMadeADirectoryLink) {
-    EXPECT_TRUE(IsLink(Case("rmr") + "\\tree\\sub\\link"));
+    const DWORD attributes = GetFileAttributesW(ToWide(Case("rmr") + "\\tree\\sub\\link").c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
     EXPECT_EQ(TargetFiles(Case("rmr")), (Names{"target\\keep.txt", "target\\inner\\deep.txt"}));
 }
 
@@ -83,8 +86,9 @@ TEST_F(DirectoryLinkTest, RecursiveMaskDeleteDoesNotEnterTheLink) {
 TEST_F(DirectoryLinkTest, RemovingALinkLeavesPlainEntriesAlone) {
     ASSERT_TRUE(CreateOneDirectory(folder_ / "empty"));
     ASSERT_TRUE(WriteFileBytes(folder_ / "file.txt", "x"));
-    EXPECT_FALSE(RemoveLink(folder_ / "empty"));
-    EXPECT_FALSE(RemoveLink(folder_ / "file.txt"));
+    FileTree& tree = SystemTree();
+    EXPECT_FALSE(tree.RemoveLink(tree.FromText(folder_ / "empty")));
+    EXPECT_FALSE(tree.RemoveLink(tree.FromText(folder_ / "file.txt")));
     EXPECT_TRUE(IsDirectory(folder_ / "empty"));
     EXPECT_TRUE(FileExists(folder_ / "file.txt"));
 }
