@@ -5,6 +5,7 @@
 #include "cleaner/script/script_line.h"
 #include "cleaner/script/variables.h"
 #include "cleaner/script/well_known_folders.h"
+#include "common/file_mask.h"
 #include "common/folded_names.h"
 #include "common/gbk_text.h"
 #include "common/windows_path.h"
@@ -191,7 +192,9 @@ class ScriptChecker {
         if (fields->ignoredRest) {
             Add(RuleProblem::IgnoredText);
         }
-        CheckTarget(DoubleHashToSpace(fields->first), recurse ? TargetScope::Tree : TargetScope::FilesIn);
+        // A flat sweep with a mask that every name matches empties the folder as a recursive one would.
+        const bool sweepsFolder = recurse || (IsFileNameMask(mask) && FileMask(mask).MatchesEveryName());
+        CheckTarget(DoubleHashToSpace(fields->first), sweepsFolder ? TargetScope::Tree : TargetScope::FilesIn);
     }
 
     // What the deletion guard refuses, judged by the spelling alone: with

@@ -8,6 +8,7 @@
 #include "cleaner/script/variables.h"
 #include "common/gbk_text.h"
 #include "common/tree_walk.h"
+#include "common/windows_path.h"
 
 #include <algorithm>
 #include <optional>
@@ -155,8 +156,10 @@ class LineRunner : public WalkObserver {
         if (directory && EndsInCutCharacter(directory->Text())) {
             return; // names no folder
         }
-        const bool sweepsProtectedFolder = directory && IsProtectedSpelling(directory->Text()) &&
-                                           (recurse || FileMask(mask).MatchesEveryName());
+        const bool sweepsProtectedFolder =
+            directory &&
+            (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
+            (recurse || FileMask(mask).MatchesEveryName());
         if (!directory || sweepsProtectedFolder ||
             DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome ==
                 WalkOutcome::Refused) {

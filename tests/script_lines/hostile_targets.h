@@ -86,8 +86,12 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RML @\\prog\\bin *.* True", "@\\prog\\bin", {}},
         {"RML @\\prog *.exe False", "", {"prog\\p.exe"}},
         {"RMR @\\prog\\Rules\\Temp", "", {"prog\\Rules\\Temp\\v.zct"}},
-        // A non-recursive sweep of a root is what the line names.
+        // A non-recursive sweep of a root or a protected folder may only name a kind of file.
         {"RML @\\ *.txt False", "", {"top.txt"}},
+        {"RML @\\ *.* False", "@\\", {}},
+        {"RML @\\prog *.* False", "@\\prog", {}},
+        {"RML @\\PROG\\ *.** False", "@\\PROG\\", {}},
+        {"RML @\\data\\..\\prog\\Bin *.* False", "@\\data\\..\\prog\\Bin", {}},
         // Masks match long names only: short names find "report.docx" for "*.doc".
         {"RML @\\data *.doc False", "", {"data\\b.doc"}},
         {"RML @\\data *.htm True", "", {}},
