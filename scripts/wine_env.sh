@@ -32,6 +32,19 @@ start_wineserver() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
     "$WINESERVER" -p
     "$WINE" wineboot -i >/dev/null 2>&1 || true
+    keep_profile_inside_prefix
+}
+
+# Wine links the profile's Desktop, Documents and the like to the Linux home
+# folder; a test that cleans them would reach outside the prefix. They become
+# plain folders of the prefix.
+keep_profile_inside_prefix() {
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm -f "$link" && mkdir -p "$link"
+        fi
+    done
 }
 
 stop_wine_and_display() {
