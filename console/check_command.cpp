@@ -1,5 +1,6 @@
 // check: the rules maker's check of a rule script, for a package or a script
 // file.
+#include "cleaner/library/winapp2_import.h"
 #include "cleaner/script/rule_check.h"
 #include "common/gbk_text.h"
 #include "common/ini_document.h"
@@ -67,6 +68,10 @@ std::optional<std::string> ScriptOf(const CommandContext& context, const std::st
 } // namespace
 
 ExitCode CheckRuleFile(const CommandContext& context) {
+    const std::string& path = context.line.operands.front();
+    if (IsWinapp2FileName(path)) {
+        return CheckWinapp2File(context, path);
+    }
     const std::optional<std::string> script = ScriptOf(context, context.line.operands.front());
     if (!script) {
         return ExitCode::kRefused;

@@ -2,6 +2,8 @@
 // The handlers of the commands in the table.
 #include "console/commands.h"
 
+#include <string>
+
 namespace zc {
 
 ExitCode ShowHelp(const CommandContext& context);
@@ -12,6 +14,7 @@ ExitCode EnableRules(const CommandContext& context);
 ExitCode DisableRules(const CommandContext& context);
 ExitCode DeleteRules(const CommandContext& context);
 ExitCode CheckRuleFile(const CommandContext& context);
+ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path);
 ExitCode AnalyseRules(const CommandContext& context);
 ExitCode RunRules(const CommandContext& context);
 

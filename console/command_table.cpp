@@ -21,17 +21,23 @@ const std::vector<Command>& Commands() {
          "每条规则一行：开关（开或关）、类型，以及规则列表中的“[作者][版本]规则名称 适用于：应用程序”。",
          {{"--json", false, "", "输出一个 JSON 文档（非 ASCII 字符以 \\u 转义），供监控程序读取"}},
          0, 0, false, ListRules},
-        {"import", "文件.zcp",
-         "从规则包加入一条规则",
+        {"import", "文件.zcp|Winapp2.ini",
+         "从规则包加入一条规则，或加入（更新）Winapp2 规则库",
          "与主窗口的“加入规则”相同的检查与拒绝；各条提示写到控制台。\r\n"
+         "以 .ini 结尾的文件作为 Winapp2 规则库加入，取代已有的规则库，保留仍在其中的规则的开关。\r\n"
          "加密的规则需要载入密码：用 --password 提供，否则在控制台中询问（输入不显示）。",
          {kPassword},
          1, 1, true, ImportRulePackage},
-        {"enable", "规则名称...", "开启规则（执行清理时运行它们）", kExactNames, {}, 1, -1, true, EnableRules},
+        {"enable", "规则名称...", "开启规则（执行清理时运行它们）",
+         "规则名称须与加入时完全相同（区分大小写）。\r\n"
+         "带警告的 Winapp2 规则只在加 --accept-warning 时开启；否则列出警告，退出代码为 1，不作任何更改。",
+         {{kAcceptWarningOption, false, "", "已了解所开启规则的警告"}},
+         1, -1, true, EnableRules},
         {"disable", "规则名称...", "关闭规则", kExactNames, {}, 1, -1, true, DisableRules},
         {"delete", "规则名称...",
          "删除规则",
-         "与主窗口的“删除规则”相同：取消登记，删除规则文件夹及其配置。",
+         "与主窗口的“删除规则”相同：取消登记，删除规则文件夹及其配置。\r\n"
+         "名称“Winapp2 规则库”删除整个 Winapp2 规则库。",
          {},
          1, -1, true, DeleteRules},
         {"analyze", "[规则名称...]",
@@ -50,9 +56,11 @@ const std::vector<Command>& Commands() {
          {{"--force", false, "", "也清理程序正在运行的规则"},
           {"--json", false, "", "输出一个 JSON 文档，含每个已删除的文件"}},
          0, -1, true, RunRules},
-        {"check", "文件.zcp|脚本.txt",
-         "检查规则包或脚本文件中的规则脚本",
+        {"check", "文件.zcp|脚本.txt|Winapp2.ini",
+         "检查规则包或脚本文件中的规则脚本，或 Winapp2 规则库",
          "与 ZC-RulesMaker 的“检查”相同，逐行列出错误与警告。有错误时退出代码为 1。\r\n"
+         "Winapp2 规则库逐条检查（编号、未知或格式错误的键、未知变量、重名，以及本程序会拒绝的路径和注册表项），\r\n"
+         "每处问题一行，写明规则名称与键；有问题时退出代码为 1。\r\n"
          "加密的规则包需要载入密码：用 --password 提供，否则在控制台中询问。",
          {kPassword},
          1, 1, false, CheckRuleFile},

@@ -19,6 +19,9 @@ enum class ExitCode : int {
     kFolderHeld = 3,       // another program works on this program folder
 };
 
+// zc enable: the user has read the warnings of the Winapp2 entries named.
+inline constexpr const char* kAcceptWarningOption = "--accept-warning";
+
 struct CommandContext {
     const CleanerCore& core;
     ConsoleOutput& out;

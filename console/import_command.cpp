@@ -1,5 +1,7 @@
-// import: the menu command "加入规则" with the package named on the command
-// line and the load password from the option or the console.
+// import: the menu command "加入规则" with the package or Winapp2 file named
+// on the command line and the load password from the option or the console.
+#include "cleaner/library/winapp2_catalog.h"
+#include "cleaner/library/winapp2_import.h"
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password.h"
 #include "console/command_handlers.h"
@@ -11,6 +13,15 @@ namespace zc {
 ExitCode ImportRulePackage(const CommandContext& context) {
     ConsoleInterface ui(context.out);
     ui.chosenFile = FullPathOf(context.line.operands.front());
+    if (IsWinapp2FileName(ui.chosenFile)) {
+        if (!ImportWinapp2File(context.core, ui, ui.chosenFile)) {
+            return ExitCode::kRefused;
+        }
+        const auto catalog = LoadWinapp2Catalog(context.core, true);
+        ui.AppendCleanupLog(
+            ApplyingLine(catalog->ApplyingCount(), static_cast<int>(catalog->library.entries.size())));
+        return ExitCode::kDone;
+    }
     bool verified = false;
     ui.onPasswordWindow = [&context, &verified] {
         if (const std::optional<std::string> password = LoadPasswordOf(context)) {

@@ -7,10 +7,10 @@
 
 namespace zc {
 
-std::string JsonString(const std::string& text) {
+std::string JsonString(std::u16string_view text) {
     std::string json = "\"";
-    for (const wchar_t c : ToWide(text)) {
-        if (c == L'"' || c == L'\\') {
+    for (const char16_t c : text) {
+        if (c == u'"' || c == u'\\') {
             json += '\\';
             json += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7f) {
@@ -22,6 +22,10 @@ std::string JsonString(const std::string& text) {
         }
     }
     return json + "\"";
+}
+
+std::string JsonString(const std::string& text) {
+    return JsonString(ToUtf16(text));
 }
 
 std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& members) {

@@ -3,6 +3,7 @@
 // \u escape, so a document reads the same in GBK, UTF-8 or any other
 // ASCII-based encoding its reader assumes.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace zc {
 
 // The GBK text as a quoted JSON string.
 std::string JsonString(const std::string& text);
+// UTF-16 text (Winapp2 names), every character kept.
+std::string JsonString(std::u16string_view text);
 
 // {"name":value,...} of values that are JSON already.
 std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& members);

@@ -102,4 +102,13 @@ std::string GbkOfFileText(const std::string& bytes) {
     return bytes;
 }
 
+std::string ToGbk(std::u16string_view text) {
+    return ToGbk(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+std::u16string ToUtf16(const std::string& gbk) {
+    const std::wstring wide = ToWide(gbk);
+    return std::u16string(wide.begin(), wide.end());
+}
+
 } // namespace zc

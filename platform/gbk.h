@@ -3,6 +3,7 @@
 // W functions. Always code page 936, whatever the system's ANSI code page is.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zc {
 
@@ -10,6 +11,11 @@ std::wstring ToWide(const std::string& gbk);
 std::string ToGbk(const std::wstring& wide);
 // The same for a wide string of the given length, as directory listings give names.
 std::string ToGbk(const wchar_t* wide, std::size_t length);
+
+// UTF-16 text of the portable code (Winapp2 names and paths) and back; a
+// character GBK lacks becomes "?".
+std::string ToGbk(std::u16string_view text);
+std::u16string ToUtf16(const std::string& gbk);
 
 // The same text in UTF-8.
 std::string Utf8OfText(const std::string& gbk);

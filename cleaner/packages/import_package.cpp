@@ -1,5 +1,6 @@
 #include "cleaner/packages/import_package.h"
 
+#include "cleaner/library/winapp2_import.h"
 #include "cleaner/packages/load_pass_mark.h"
 #include "cleaner/packages/package_paths.h"
 #include "cleaner/packages/unpack_folder.h"
@@ -21,8 +22,9 @@
 namespace zc {
 namespace {
 
-bool IsWorkingFolderName(const std::string& type) {
-    return EqualsIgnoringAsciiCase(type, "Temp") || EqualsIgnoringAsciiCase(type, "Bukkit");
+bool IsReservedTypeFolder(const std::string& type) {
+    return EqualsIgnoringAsciiCase(type, "Temp") || EqualsIgnoringAsciiCase(type, "Bukkit") ||
+           EqualsIgnoringAsciiCase(type, "Winapp2");
 }
 
 constexpr const char* kNotAPackage = "请选择以.zcp结尾的ZC-Rules文件";
@@ -95,6 +97,9 @@ void CopyRuleFiles(const CleanerCore& core, const std::string& name, const std::
 
 ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui) {
     const std::string packagePath = ui.ChooseOpenFile();
+    if (IsWinapp2FileName(packagePath)) {
+        return ImportWinapp2File(core, ui, packagePath) ? ImportOutcome::kLibraryImported : ImportOutcome::kRefused;
+    }
     if (!EndsInZcp(packagePath)) {
         ui.ShowMessage(kNotAPackage, "Error");
         return ImportOutcome::kRefused;
@@ -115,8 +120,9 @@ ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui) {
     const std::string name = ReadIniValue(memberFile, kBasicSection, kNameKey);
     const std::string type = ReadIniValue(memberFile, kBasicSection, kTypeKey);
     // Name and type become folder names below Rules and are removed with the rule
-    // later; the two working folders of the rule tree are no rule type.
-    if (!IsUsableFolderName(name) || !IsUsableFolderName(type) || IsWorkingFolderName(type)) {
+    // later; the working folders of the rule tree and the Winapp2 library's
+    // folder are no rule type.
+    if (!IsUsableFolderName(name) || !IsUsableFolderName(type) || IsReservedTypeFolder(type)) {
         Refuse(core, ui, kUnusableName);
         return ImportOutcome::kRefused;
     }

@@ -7,6 +7,7 @@ namespace zc {
 
 enum class ImportOutcome {
     kImported,
+    kLibraryImported, // a Winapp2 library replaced the installed one
     kRefused,
     // A locked rule whose password was not verified: the load-password window
     // was shown, and the package is to be imported again once it checks out.
@@ -17,6 +18,7 @@ enum class ImportOutcome {
 // name and type, refuses a rule already registered, sends a locked rule whose
 // password is not yet verified to the load-password window, then registers
 // the rule and copies Member.zcc and Main.zcc into Rules\<Type>\<Name>.
+// A chosen .ini file is taken as a Winapp2 library instead.
 ImportOutcome ImportPackage(const CleanerCore& core, UserInterface& ui);
 
 } // namespace zc

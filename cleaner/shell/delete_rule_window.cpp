@@ -1,6 +1,6 @@
 #include "cleaner/shell/delete_rule_window.h"
 
-#include "cleaner/store/rule_deletion.h"
+#include "cleaner/library/library_deletion.h"
 #include "platform/dpi.h"
 #include "platform/ui_font.h"
 #include "platform/window_layout.h"
@@ -36,7 +36,7 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_COMMAND:
         // Enter (IDOK) presses "删除"; Esc (IDCANCEL) closes the window.
         if ((LOWORD(wParam) == kDeleteButton || LOWORD(wParam) == IDOK) && state != nullptr) {
-            DeleteRule(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
+            DeleteRuleOrLibrary(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
             if (state->afterDeletion) {
                 state->afterDeletion();
             }

@@ -1,5 +1,8 @@
 #include "cleaner/shell/main_window.h"
 
+#include "cleaner/library/winapp2_files.h"
+#include "cleaner/library/winapp2_import.h"
+#include "cleaner/library/winapp2_rule_list.h"
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/script/cleanup_run.h"
@@ -146,6 +149,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         });
     case kCleanupFinished:
         return AsHandler([this] { OnCleanupFinished(); });
+    case kWinapp2Detected:
+        if (std::shared_ptr<const Winapp2Catalog> catalog = detection_.Take(wParam, lParam)) {
+            AsHandler([this, &catalog] { OnWinapp2Detected(std::move(catalog)); });
+        }
+        return 0;
     case WM_CLOSE:
         return AsHandler([this] { OnClose(); });
     case WM_QUERYENDSESSION:
@@ -258,6 +266,7 @@ void MainWindow::OnCreated() {
     initialisation_ =
         CreateThread(nullptr, 0, InitialisationWorker, new InitialisationJob{window_, &core_}, 0, nullptr);
     CloseHandle(CreateThread(nullptr, 0, NoticeWorker, new NoticeJob{window_, noticeServer_}, 0, nullptr));
+    detection_.Start();
 }
 
 void MainWindow::OnCommand(int id) {
@@ -268,12 +277,20 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
     case ids::kMenuDelete: {
         const int selected = ruleList_.Selected();
-        ShowDeleteRuleWindow(window_, core_, *this, selected >= 0 ? NameAtPosition(core_, selected) : "",
-                             [this] { RefreshShownRuleList(); });
+        const std::string name = selected < 0                  ? ""
+                                 : selected >= packageRuleCount_ ? kWinapp2LibraryName
+                                                                 : NameAtPosition(core_, selected);
+        ShowDeleteRuleWindow(window_, core_, *this, name, [this] {
+            RefreshShownRuleList();
+            detection_.Start();
+        });
         break;
     }
     case ids::kMenuImport:
-        ImportPackage(core_, *this);
+        if (ImportPackage(core_, *this) == ImportOutcome::kLibraryImported) {
+            announceApplying_ = true;
+            detection_.Start();
+        }
         RefreshShownRuleList();
         break;
     case ids::kMenuExit:
@@ -325,11 +342,48 @@ void MainWindow::OnNotify(const NMHDR* header) {
             ShowPage(page);
         } else if (header->code == NM_CLICK && page == 1) {
             // Every click on the tab strip while "应用程序" is current rebuilds the list.
-            RefreshRuleList(core_, *this, ruleList_);
+            FillRuleList();
         }
-    } else if (ruleList_.IsUserCheckChange(header)) {
-        StoreRuleSwitches(core_, ruleList_);
+    } else if (const int position = ruleList_.UserCheckChangePosition(header); position >= 0) {
+        OnRuleSwitched(position);
     }
+}
+
+void MainWindow::FillRuleList() {
+    RefreshRuleList(core_, *this, ruleList_);
+    packageRuleCount_ = ruleList_.Count();
+    AppendWinapp2Rules(*winapp2_, ReadWinapp2Switches(core_), ruleList_);
+}
+
+void MainWindow::OnRuleSwitched(int position) {
+    if (position < packageRuleCount_) {
+        StoreRuleSwitches(core_, ruleList_);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(position - packageRuleCount_);
+    if (index >= winapp2_->library.entries.size()) {
+        return;
+    }
+    const winapp2::Entry& entry = winapp2_->library.entries[index];
+    const bool on = ruleList_.IsChecked(position);
+    const bool accepted = !on || entry.warning.empty() ||
+                          MessageBoxW(window_, ToWide(WarningQuestion(entry)).c_str(), ToWide("警告").c_str(),
+                                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    if (!accepted) {
+        ruleList_.SetChecked(position, false);
+    } else if (!SwitchWinapp2Entries(core_, {entry.name}, on)) {
+        ruleList_.SetChecked(position, !on);
+        ShowMessage("无法保存该规则的开关！", "ERROR");
+    }
+}
+
+void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog) {
+    winapp2_ = std::move(catalog);
+    if (announceApplying_ && !winapp2_->library.entries.empty()) {
+        AppendCleanupLog(ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
+    }
+    announceApplying_ = false;
+    RefreshShownRuleList();
 }
 
 void MainWindow::StartCleanup(CleanupMode mode) {
@@ -437,7 +491,7 @@ void MainWindow::OpenLogFolder() {
 
 void MainWindow::RefreshShownRuleList() {
     if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) == 1) {
-        RefreshRuleList(core_, *this, ruleList_);
+        FillRuleList();
     }
 }
 
@@ -509,8 +563,9 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.hwndOwner = window_;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    // Packages first; every file second, so that a wrong extension can still be chosen and refused.
+    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and refused.
     const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
+                                ToWide("Winapp2 规则库 (*.ini)") + L'\0' + L"*.ini" + L'\0' +
                                 ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
     dialog.lpstrFilter = filter.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;

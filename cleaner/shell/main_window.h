@@ -2,6 +2,7 @@
 // The cleaner's main window: three tab pages, the menu bar and the status pane.
 #include "cleaner/shell/cleanup_worker.h"
 #include "cleaner/shell/rule_list_view.h"
+#include "cleaner/shell/winapp2_detection.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 
@@ -33,7 +34,8 @@ class MainWindow : public UserInterface {
 
   private:
     MainWindow(HWND window, const CleanerCore& core, std::string noticeServer)
-        : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this) {}
+        : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this),
+          detection_(window, core) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs a handler that may open a modal loop; see runningHandlers_.
@@ -60,6 +62,11 @@ class MainWindow : public UserInterface {
     void OpenLogFolder();
     // Rebuilds the rule list when its page is the one shown.
     void RefreshShownRuleList();
+    // The rules of the packages, then the Winapp2 entries.
+    void FillRuleList();
+    void OnRuleSwitched(int position);
+    // A new catalog of the Winapp2 library has been detected.
+    void OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog);
 
     HWND window_;
     const CleanerCore& core_;
@@ -71,6 +78,13 @@ class MainWindow : public UserInterface {
     RuleListView ruleList_;
     std::vector<HWND> pages_[3];
     CleanupWorker cleanup_;
+    Winapp2Detection detection_;
+    // The Winapp2 library as last detected; never null once the window is created.
+    std::shared_ptr<const Winapp2Catalog> winapp2_ = std::make_shared<const Winapp2Catalog>();
+    // The pane says how many entries apply once the detection after an import ends.
+    bool announceApplying_ = false;
+    // Lines of the rule list before the first Winapp2 entry.
+    int packageRuleCount_ = 0;
     int queuedRuns_ = 0;        // clicks on "执行应用清理" during a run
     bool closeAfterRun_ = false; // the window closes when the run has stopped
     int answeringWorker_ = 0; // calls of the worker this thread is inside

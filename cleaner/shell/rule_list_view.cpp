@@ -81,4 +81,8 @@ bool RuleListView::IsUserCheckChange(const NMHDR* header) const {
            ((change->uOldState ^ change->uNewState) & LVIS_STATEIMAGEMASK) != 0;
 }
 
+int RuleListView::UserCheckChangePosition(const NMHDR* header) const {
+    return IsUserCheckChange(header) ? reinterpret_cast<const NMLISTVIEW*>(header)->iItem : -1;
+}
+
 } // namespace zc

@@ -25,6 +25,9 @@ class RuleListView : public CheckList {
     // True when the list-view notification reports a check mark changed by
     // the user (changes made by the program are not reported).
     bool IsUserCheckChange(const NMHDR* header) const;
+    // The position whose mark the user changed: -1 when the notification
+    // reports no such change.
+    int UserCheckChangePosition(const NMHDR* header) const;
 
   private:
     HWND list_ = nullptr;

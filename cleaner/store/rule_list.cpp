@@ -58,7 +58,12 @@ void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list
 void StoreRuleSwitches(const CleanerCore& core, const CheckList& list) {
     std::vector<std::pair<std::string, std::string>> switches;
     for (int p = 0; p < list.Count(); ++p) {
-        switches.emplace_back(NameAtPosition(core, p), list.IsChecked(p) ? "True" : "False");
+        // Lines after the packages' rules (the Winapp2 entries) keep their switches elsewhere.
+        const std::string name = NameAtPosition(core, p);
+        if (name.empty()) {
+            break;
+        }
+        switches.emplace_back(name, list.IsChecked(p) ? "True" : "False");
     }
     WriteIniValues(core.PathOf(paths::kSum), kSwitchSection, switches);
 }

@@ -1,0 +1,36 @@
+// check of a Winapp2 file: every entry checked as the Winapp2 project's own
+// checker does, and what only this cleaner knows added.
+#include "common/winapp2/check.h"
+#include "console/command_handlers.h"
+#include "platform/file_system.h"
+#include "platform/gbk.h"
+#include "platform/winapp2_machine.h"
+
+namespace zc {
+
+ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path) {
+    std::string bytes;
+    if (FileSizeOf(path) > winapp2::kLargestFile) {
+        context.out.Line("文件超过 16 MiB，不是 Winapp2 规则库：" + path);
+        return ExitCode::kDoneWithProblems;
+    }
+    if (ReadWholeFile(path, bytes) != ReadOutcome::kRead) {
+        context.out.Line("找不到文件：" + path);
+        return ExitCode::kRefused;
+    }
+    const winapp2::Library library = winapp2::ReadWinapp2(bytes);
+    Winapp2Machine machine;
+    const std::vector<winapp2::Finding> findings = winapp2::CheckWinapp2(library, machine);
+    for (const winapp2::Finding& finding : findings) {
+        context.out.Line(ToGbk(winapp2::FindingText(finding)));
+    }
+    if (findings.empty()) {
+        context.out.Line("未发现问题。共 " + std::to_string(library.entries.size()) + " 条规则。");
+        return ExitCode::kDone;
+    }
+    context.out.Line("共 " + std::to_string(library.entries.size()) + " 条规则，发现 " +
+                     std::to_string(findings.size()) + " 处问题。");
+    return ExitCode::kDoneWithProblems;
+}
+
+} // namespace zc
