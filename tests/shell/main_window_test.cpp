@@ -1,5 +1,6 @@
 // The main window created in the test process: layout, menus, status texts
 // and shutdown.
+#include "cleaner/library/winapp2_files.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/main_window.h"
 #include "cleaner/store/registration_list.h"
@@ -360,6 +361,74 @@ TEST_F(RuleListPageTest, CtrlTabSwitchesPagesBothWays) {
         }
     }
     EXPECT_EQ(pages, (std::vector<LRESULT>{1, 2, 0, 2, 1}));
+}
+
+// A library of three entries installed before the window starts: Alpha
+// applies, Beta does not and carries a warning.
+class Winapp2ListTest : public RuleListPageTest {
+  protected:
+    void SetUp() override {
+        core_.CreateLayout();
+        const std::string library = "[Alpha Cache *]\r\nLangSecRef=3021\r\nFileKey1=%Temp%\\ZcAlpha|*.tmp\r\n"
+                                    "[Beta Tool *]\r\nSection=Games\r\nWarning=Deletes saved games.\r\n"
+                                    "Detect=HKCU\\Software\\ZcTestMissing\\Beta\r\n"
+                                    "FileKey1=%AppData%\\ZcBeta|*.sav|RECURSE\r\n"
+                                    "[Gamma *]\r\nLangSecRef=3025\r\nFileKey1=%WinDir%\\ZcGamma|*.log\r\n";
+        ASSERT_TRUE(InstallWinapp2(core_, library, {}));
+        RuleListPageTest::SetUp();
+    }
+    void PressSpaceOn(int item) {
+        SetFocus(List());
+        LVITEMW select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        select.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(List(), LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&select));
+        SendMessageW(List(), WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageW(List(), WM_KEYUP, VK_SPACE, 0);
+    }
+    bool IsChecked(int item) const {
+        return (SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+};
+
+TEST_F(Winapp2ListTest, EntriesFollowThePackagesRulesWithTheirCategoryAndWhetherTheyApply) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    ClickTab(1);
+    // The list is filled again when the detection, off this thread, has ended.
+    ASSERT_TRUE(testing::WaitUntil([this] { return ItemText(2).find("本机不适用") != std::string::npos; }))
+        << ItemText(2);
+    ASSERT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(ItemText(0), "[甲][1]A 适用于：P");
+    EXPECT_EQ(ItemText(1), "[Winapp2][应用程序]Alpha Cache *");
+    EXPECT_EQ(ItemText(2), "[Winapp2][游戏]Beta Tool *（本机不适用）");
+    EXPECT_EQ(ItemText(3), "[Winapp2][Windows]Gamma *");
+}
+
+TEST_F(Winapp2ListTest, AnEntryIsSwitchedByItsMarkAndOnlyAfterItsWarningIsAccepted) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    ClickTab(1);
+    ASSERT_TRUE(testing::WaitUntil([this] { return SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0) == 4; }));
+
+    PressSpaceOn(1);
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Alpha Cache *"});
+    EXPECT_EQ(Switch("A"), ""); // the packages' switches are not written for an entry
+
+    std::string question;
+    testing::AnswerNextMessageBox(IDNO, question);
+    PressSpaceOn(2);
+    EXPECT_NE(question.find("Deletes saved games."), std::string::npos) << question;
+    EXPECT_FALSE(IsChecked(2));
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Alpha Cache *"});
+
+    testing::AnswerNextMessageBox(IDYES, question);
+    PressSpaceOn(2);
+    EXPECT_TRUE(IsChecked(2));
+    EXPECT_EQ(ReadWinapp2Switches(core_), (std::set<std::u16string>{u"Alpha Cache *", u"Beta Tool *"}));
+
+    PressSpaceOn(1); // switching off asks nothing
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Beta Tool *"});
 }
 
 } // namespace
