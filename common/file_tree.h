@@ -55,6 +55,9 @@ struct TreeEntry {
     bool isDirectory = false; // also for links and placeholders
     std::uint64_t file = 0;   // its number on the volume of the directory that lists it
     std::uint64_t size = 0;   // bytes, for files
+    // When it was last written, in 100-nanosecond steps since 1601; 0 when
+    // the listing does not tell.
+    std::uint64_t lastWritten = 0;
 };
 
 class FileTree {

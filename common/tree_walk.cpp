@@ -1,5 +1,6 @@
 #include "common/tree_walk.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,10 +10,12 @@ namespace {
 
 // What a walk below its top directory does with what it finds.
 struct WalkRules {
-    const FileMask* mask = nullptr; // files to remove; every file when null
+    const std::vector<FileMask>* masks = nullptr; // files to remove, when any matches; every file when null
     bool recurse = true;
-    bool removeFolders = false; // folders, links and the folders left empty go too
-    bool dotNamesStay = false;  // entries whose names begin with "." stay (folders are never entered)
+    bool removeLinks = false;          // links to folders go too
+    bool removeEmptiedFolders = false; // the folders left empty go
+    bool dotNamesStay = false;         // entries whose names begin with "." stay
+    bool enterDotNamedFolders = false; // folders whose names begin with "." are entered
 };
 
 bool IsDotNamed(const FileName& name) {
@@ -77,49 +80,67 @@ class Walker {
     };
 
     void Visit(const TreeEntry& entry) {
-        Frame& frame = frames_.back();
+        // Entering a folder adds a frame: the folder's own is found by its place.
+        const std::size_t holder = frames_.size() - 1;
+        const bool goes = VisitGoes(entry);
+        // Whatever stays keeps the folder that holds it.
+        frames_[holder].everythingWent = goes && frames_[holder].everythingWent;
+    }
+
+    // True when the entry is gone, or entered to be finished later.
+    bool VisitGoes(const TreeEntry& entry) {
         if (rules_.dotNamesStay && IsDotNamed(entry.name)) {
-            frame.everythingWent = false;
-            return;
+            return false;
         }
         switch (entry.kind) {
         case EntryKind::File:
-            if (!rules_.mask || rules_.mask->Matches(entry.name)) {
-                FoundFile file{frame.handle,          &entry,     0,
-                               {volume_, entry.file}, entry.size, ShownPathOf(entry)};
-                if (walk_.disposal.RemoveFile(tree_, std::move(file))) {
-                    ++removedFiles_;
-                } else {
-                    frame.everythingWent = false;
-                }
+            if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry)) {
+                return false;
             }
-            break;
+            if (walk_.disposal.RemoveFile(tree_, {frames_.back().handle,
+                                                  &entry,
+                                                  0,
+                                                  {volume_, entry.file},
+                                                  entry.size,
+                                                  ShownPathOf(entry)})) {
+                ++removedFiles_;
+                return true;
+            }
+            return false;
         case EntryKind::Link:
-            if (rules_.removeFolders || (!entry.isDirectory && rules_.mask->Matches(entry.name))) {
-                const bool gone = walk_.disposal.RemoveLink(
-                    tree_, Joined(ExactDirectory(), entry.name, u'\\'), ShownPathOf(entry));
-                frame.everythingWent = frame.everythingWent && gone;
+            if (rules_.removeLinks || (!entry.isDirectory && MasksMatch(entry))) {
+                return walk_.disposal.RemoveLink(tree_, ExactPathOf(entry), ShownPathOf(entry));
             }
-            break;
+            return false;
         case EntryKind::CloudPlaceholder:
-            if (entry.isDirectory ? rules_.recurse : (!rules_.mask || rules_.mask->Matches(entry.name))) {
+            if (entry.isDirectory ? rules_.recurse : MasksMatch(entry)) {
                 Report(&WalkObserver::CloudPlaceholderKept, entry);
-                frame.everythingWent = false;
             }
-            break;
+            return false;
         case EntryKind::Directory:
-            if (rules_.recurse && !IsDotNamed(entry.name)) {
-                Enter(entry);
+            if (!rules_.recurse || (IsDotNamed(entry.name) && !rules_.enterDotNamedFolders) ||
+                Kept(&WalkKeep::KeepsFolder, entry)) {
+                return false;
             }
-            break;
+            return Enter(entry);
         }
+        return false;
     }
 
-    void Enter(const TreeEntry& entry) {
+    bool MasksMatch(const TreeEntry& entry) const {
+        return !rules_.masks ||
+               std::any_of(rules_.masks->begin(), rules_.masks->end(),
+                           [&entry](const FileMask& mask) { return mask.Matches(entry.name); });
+    }
+
+    bool Kept(bool (WalkKeep::*keeps)(const FileName&, const TreeEntry&), const TreeEntry& entry) {
+        return walk_.keep && (walk_.keep->*keeps)(ExactPathOf(entry), entry);
+    }
+
+    bool Enter(const TreeEntry& entry) {
         if (walk_.protectedFolders && walk_.protectedFolders->Contains({volume_, entry.file})) {
             Report(&WalkObserver::ProtectedFolderKept, entry);
-            frames_.back().everythingWent = false;
-            return;
+            return false;
         }
         const FileTree::Handle handle = tree_.OpenChildDirectory(frames_.back().handle, entry);
         std::vector<TreeEntry> entries;
@@ -127,19 +148,19 @@ class Walker {
             if (handle != 0) {
                 tree_.Close(handle);
             }
-            frames_.back().everythingWent = false;
-            return;
+            return false;
         }
         shown_ = Joined(ShownDirectory(), walk_.tree.ToText(entry.name), '\\');
         exact_ = Joined(ExactDirectory(), entry.name, u'\\');
         frames_.push_back({handle, std::move(entries), 0, shown_.size(), exact_.size(), true});
+        return true;
     }
 
     void FinishFolder() {
         const Frame finished = std::move(frames_.back());
         frames_.pop_back();
         bool gone = false;
-        if (rules_.removeFolders && finished.everythingWent) {
+        if (rules_.removeEmptiedFolders && finished.everythingWent) {
             gone = walk_.disposal.RemoveDirectory(tree_, finished.handle,
                                                   shown_.substr(0, finished.shownLength));
         }
@@ -166,6 +187,7 @@ class Walker {
     std::string ShownPathOf(const TreeEntry& entry) const {
         return Joined(ShownDirectory(), walk_.tree.ToText(entry.name), '\\');
     }
+    FileName ExactPathOf(const TreeEntry& entry) const { return Joined(ExactDirectory(), entry.name, u'\\'); }
 
     const Walk& walk_;
     FileTree& tree_;
@@ -220,18 +242,33 @@ void ReportPlaceholder(const Walk& walk, const std::string& shownPath) {
 
 } // namespace
 
+WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,
+                      const FileSweep& sweep) {
+    const bool matchesEveryName = std::any_of(sweep.masks.begin(), sweep.masks.end(),
+                                              [](const FileMask& mask) { return mask.MatchesEveryName(); });
+    if (IsShielded(walk, directory) && (sweep.recurse || matchesEveryName)) {
+        return {WalkOutcome::Refused, 0};
+    }
+    const bool removeFolders = sweep.recurse && sweep.removeEmptiedFolders;
+    Walker walker(walk,
+                  {&sweep.masks, sweep.recurse, false, removeFolders, false, sweep.enterDotNamedFolders},
+                  directory, shownDirectory);
+    const bool everythingWent = walker.Run();
+    if (removeFolders && everythingWent &&
+        !walk.disposal.RemoveDirectory(walk.tree, directory.handle, shownDirectory)) {
+        return {WalkOutcome::Failed, walker.RemovedFiles()};
+    }
+    return {WalkOutcome::Done, walker.RemovedFiles()};
+}
+
 WalkResult RemoveMatchingFiles(const Walk& walk, const FileName& directory, const std::string& shownDirectory,
                                const FileMask& mask, bool recurse) {
     const OpenedTarget top(walk.tree, directory, true);
     if (!top || top->kind != EntryKind::Directory) {
         return {WalkOutcome::Missing, 0};
     }
-    if (IsShielded(walk, *top) && (recurse || mask.MatchesEveryName())) {
-        return {WalkOutcome::Refused, 0};
-    }
-    Walker walker(walk, {&mask, recurse, false, false}, *top, shownDirectory);
-    walker.Run();
-    return {WalkOutcome::Done, walker.RemovedFiles()};
+    const std::vector<FileMask> masks{mask};
+    return SweepFiles(walk, *top, shownDirectory, {masks, recurse, false, false});
 }
 
 WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string& shownPath,
@@ -261,7 +298,7 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
     if (IsShielded(walk, *top)) {
         return {WalkOutcome::Refused, 0};
     }
-    Walker walker(walk, {nullptr, true, true, dotNamesStay}, *top, shownPath);
+    Walker walker(walk, {nullptr, true, true, true, dotNamesStay, false}, *top, shownPath);
     const bool everythingWent = walker.Run();
     if (walker.Stopped() || walker.KeptSomething()) {
         return {WalkOutcome::Done, walker.RemovedFiles()};

@@ -1,6 +1,6 @@
 #pragma once
-// The one walk beneath every deletion: files in a folder by a mask (RML),
-// a folder with everything in it (RMR, rule removal, the programs' working
+// The one walk beneath every deletion: files in a folder by masks (RML,
+// Winapp2 FileKeys), a folder with everything in it (RMR, rule removal, the programs' working
 // folders) and one file (RMF). It holds what it has checked: each folder is
 // opened relative to its parent by the name its listing gave and listed from
 // that handle, each entry is removed relative to that handle by its exact
@@ -13,6 +13,7 @@
 #include "common/protected_set.h"
 
 #include <string>
+#include <vector>
 
 namespace zc {
 
@@ -26,12 +27,26 @@ class WalkObserver {
     virtual void CloudPlaceholderKept(const std::string& path) = 0;
 };
 
+// Files and folders that stay whatever the rule names: a rule's own
+// exclusions, the user's keep list, an age limit. It decides by the full path
+// that the walk built from listed names (the top folder's exactPath and the
+// names below it, "\\?\C:\...") and by the listing itself.
+class WalkKeep {
+  public:
+    virtual ~WalkKeep() = default;
+    virtual bool KeepsFile(const FileName& path, const TreeEntry& entry) = 0;
+    // A folder kept is neither entered nor removed.
+    virtual bool KeepsFolder(const FileName& path, const TreeEntry& entry) = 0;
+};
+
 struct Walk {
     FileTree& tree;
     FileDisposal& disposal;
     // Folders that are never a target, never entered and never removed; none when null.
     const ProtectedSet* protectedFolders = nullptr;
     WalkObserver* observer = nullptr;
+    // What stays below the top of a file sweep; nothing when null.
+    WalkKeep* keep = nullptr;
 };
 
 enum class WalkOutcome {
@@ -45,6 +60,25 @@ struct WalkResult {
     WalkOutcome outcome = WalkOutcome::Done;
     int removedFiles = 0;
 };
+
+// What a sweep of the files in a folder removes.
+struct FileSweep {
+    const std::vector<FileMask>& masks; // a file goes when any of them matches its long name
+    bool recurse = false;
+    // Folders whose names begin with "." are entered too.
+    bool enterDotNamedFolders = false;
+    // The folders a recursive sweep leaves empty go too, the top one last.
+    bool removeEmptiedFolders = false;
+};
+
+// The files of an open directory that the sweep names. Links are never
+// entered, and stay unless a mask names a link to a file. A protected
+// directory or a root is refused for a recursive sweep, and for a flat one
+// when a mask matches every name. A folder that stays because something in
+// it stays is no failure. shownDirectory is the directory as the pane shows
+// it, without a final "\". The caller closes the directory.
+WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,
+                      const FileSweep& sweep);
 
 // The files of a directory (a link at its end followed) whose long names
 // match the mask, and with recurse those of every folder below too, but for

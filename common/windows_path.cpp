@@ -225,9 +225,51 @@ WindowsPath ReadWindowsPath(const std::string& text) {
     return Unqualified(PathForm::Relative, text);
 }
 
-} // namespace zc
+namespace {
 
-namespace zc {
+// Each character outside ASCII of a UTF-16 path stands in the GBK reading as
+// a double-byte character of its own, numbered in order, whose bytes are
+// all outside ASCII too: the reading keeps, drops or moves it but never
+// changes it, so the number leads back to the character.
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kFirstTrail = 0x80;
+constexpr unsigned kTrails = 0xFF - kFirstTrail;
+constexpr std::size_t kStandIns = (0xFF - kFirstLead) * kTrails;
+
+} // namespace
+
+WideWindowsPath ReadWindowsPath(const std::u16string& path) {
+    std::string standIns;
+    std::u16string carried;
+    for (const char16_t unit : path) {
+        if (unit < 0x80) {
+            standIns.push_back(static_cast<char>(unit));
+            continue;
+        }
+        if (carried.size() == kStandIns) {
+            return {PathForm::Device, path};
+        }
+        standIns.push_back(static_cast<char>(kFirstLead + carried.size() / kTrails));
+        standIns.push_back(static_cast<char>(kFirstTrail + carried.size() % kTrails));
+        carried.push_back(unit);
+    }
+    const WindowsPath read = ReadWindowsPath(standIns);
+    WideWindowsPath wide{read.form, path, read.partsBelowRoot, read.endsInSeparator};
+    if (!read.IsFullyQualified()) {
+        return wide;
+    }
+    wide.text.clear();
+    for (std::size_t at = 0; at < read.text.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(read.text[at]);
+        if (byte < 0x80) {
+            wide.text.push_back(byte);
+        } else {
+            const unsigned char trail = static_cast<unsigned char>(read.text[++at]);
+            wide.text.push_back(carried[(byte - kFirstLead) * kTrails + (trail - kFirstTrail)]);
+        }
+    }
+    return wide;
+}
 
 bool IsResolvedDrivePath(const std::string& path) {
     if (path.size() < 3 || path[0] < 'A' || path[0] > 'Z' || path[1] != ':' || path[2] != '\\') {

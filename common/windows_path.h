@@ -18,7 +18,7 @@ enum class PathForm {
     Share,         // "\\server\share\..."
 };
 
-struct WindowsPath {
+template <typename Text> struct BasicWindowsPath {
     PathForm form = PathForm::Empty;
     // For Drive and Share: the path with "/" read as "\", runs of separators
     // as one, "." and ".." parts applied (never above the drive or share
@@ -28,7 +28,7 @@ struct WindowsPath {
     // drive root ends in "\" ("C:\"), a share root does not
     // ("\\server\share"), nothing else does. For the other forms: the path
     // as given.
-    std::string text;
+    Text text;
 
     bool IsFullyQualified() const { return form == PathForm::Drive || form == PathForm::Share; }
     // "C:\" or "\\server\share".
@@ -39,8 +39,14 @@ struct WindowsPath {
     bool endsInSeparator = false;
 };
 
+using WindowsPath = BasicWindowsPath<std::string>;
+using WideWindowsPath = BasicWindowsPath<std::u16string>;
+
 // GBK text: the second byte of a double-byte character is never a separator.
 WindowsPath ReadWindowsPath(const std::string& path);
+// UTF-16 text, read the same way: Windows gives no character outside ASCII a
+// meaning when it reads a path, so those are carried through unchanged.
+WideWindowsPath ReadWindowsPath(const std::u16string& path);
 
 // True when the path is a drive path that reading would not change but for a
 // final separator ("C:\\Temp\\a.log", "C:\\Temp\\"): an upper-case drive letter,

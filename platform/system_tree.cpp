@@ -288,6 +288,7 @@ class WindowsTree : public FileTree {
         entry.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.file = static_cast<std::uint64_t>(found.FileId.QuadPart);
         entry.size = static_cast<std::uint64_t>(found.EndOfFile.QuadPart);
+        entry.lastWritten = static_cast<std::uint64_t>(found.LastWriteTime.QuadPart);
         entries.push_back(std::move(entry));
     }
 };

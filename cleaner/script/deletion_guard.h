@@ -17,15 +17,19 @@ enum class DeletionScope {
 };
 
 // A path that the guard let through, in the form Windows resolves it to.
-class AdmittedPath {
+template <typename PathText> class BasicAdmittedPath {
   public:
-    const std::string& Text() const { return text_; }
+    const PathText& Text() const { return text_; }
 
   private:
     friend class DeletionGuard;
-    explicit AdmittedPath(std::string text) : text_(std::move(text)) {}
-    std::string text_;
+    explicit BasicAdmittedPath(PathText text) : text_(std::move(text)) {}
+    PathText text_;
 };
+
+using AdmittedPath = BasicAdmittedPath<std::string>;
+// A UTF-16 path: names outside GBK stay as they are.
+using AdmittedWidePath = BasicAdmittedPath<std::u16string>;
 
 // Every target must be fully qualified ("C:\..." or "\\server\share\...");
 // relative, root-relative and drive-relative paths are refused, since what
@@ -36,6 +40,7 @@ class DeletionGuard {
   public:
     // The path to delete, or nothing when the deletion is refused.
     static std::optional<AdmittedPath> Admit(const std::string& path, DeletionScope scope);
+    static std::optional<AdmittedWidePath> Admit(const std::u16string& path, DeletionScope scope);
 };
 
 } // namespace zc

@@ -3,6 +3,7 @@
 #include "cleaner/script/deletion_guard.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/registry_reference.h"
+#include "cleaner/script/rule_error_lines.h"
 #include "cleaner/script/script_line.h"
 #include "cleaner/script/security_level.h"
 #include "cleaner/script/variables.h"
@@ -12,16 +13,16 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace zc {
 namespace {
 
-class LineRunner : public WalkObserver {
+class LineRunner {
   public:
     LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName)
-        : host_(host), tree_(host.Tree()), disposal_(disposal), ui_(ui), ruleName_(ruleName) {}
+        : host_(host), tree_(host.Tree()), disposal_(disposal), ui_(ui), ruleName_(ruleName),
+          kept_([this](const std::string& what) { ReportError(what); }) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
         lineNumber_ = lineNumber;
@@ -54,20 +55,8 @@ class LineRunner : public WalkObserver {
         }
     }
 
-    void ProtectedFolderKept(const std::string& path) override {
-        if (keptFolders_.insert(path).second) {
-            ReportError("时，受保护的文件夹不会被删除，已跳过：" + path);
-        }
-    }
-    void CloudPlaceholderKept(const std::string& path) override {
-        if (!placeholderReported_) {
-            placeholderReported_ = true;
-            ReportError("时，仅存于云端的文件不会被删除，已保留：" + path);
-        }
-    }
-
   private:
-    Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), this}; }
+    Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), &kept_}; }
 
     void RemoveFile(const std::string& path) {
         const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
@@ -161,7 +150,7 @@ class LineRunner : public WalkObserver {
             (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
             (recurse || FileMask(mask).MatchesEveryName());
         if (!directory || sweepsProtectedFolder ||
-            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome ==
+            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, &kept_).outcome ==
                 WalkOutcome::Refused) {
             ReportRefusal(path);
         }
@@ -172,14 +161,11 @@ class LineRunner : public WalkObserver {
         return host_.ProtectedIdentities().IsSpelledAs(path);
     }
 
-    void ReportRefusal(const std::string& path) {
-        ReportError("时，路径不完整或受保护，已拒绝删除：" + path);
-    }
+    void ReportRefusal(const std::string& path) { ReportError(RefusalText(path)); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调"); }
     void ReportUnrecognised() { ReportError("时，有无法识别的脚本命令，请升级软件版本或询问作者"); }
     void ReportError(const std::string& what) {
-        ui_.AppendCleanupLog("[ERROR]执行规则  " + ruleName_ + what + "，此位于脚本行：" +
-                             std::to_string(lineNumber_) + "\r\n");
+        ui_.AppendCleanupLog(RuleErrorLine(ruleName_, what, "脚本行：" + std::to_string(lineNumber_)));
     }
 
     ScriptHost& host_;
@@ -188,8 +174,7 @@ class LineRunner : public WalkObserver {
     UserInterface& ui_;
     const std::string& ruleName_;
     int lineNumber_ = 0;
-    std::set<std::string> keptFolders_;
-    bool placeholderReported_ = false;
+    KeptThingsReport kept_;
 };
 
 } // namespace

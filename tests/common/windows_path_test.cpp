@@ -104,6 +104,41 @@ TEST(ReadWindowsPath, APathWithAZeroByteIsNoPath) {
     EXPECT_EQ(ReadWindowsPath(path).form, PathForm::Device);
 }
 
+// UTF-16 paths resolve as GBK ones do; the characters outside ASCII, also
+// those whose code units hold the bytes of "\\", "/" or ".", come through as
+// they were.
+TEST(ReadWindowsPath, ReadsUtf16PathsTheSameWayAndKeepsEveryOtherCharacter) {
+    const struct {
+        std::u16string in;
+        PathForm form;
+        std::u16string text;
+        int partsBelowRoot;
+    } cases[] = {
+        {u"C:\\\u00e9t\u00e9\\..\\x", PathForm::Drive, u"C:\\x", 1},
+        {u"c:/\u00e9t\u00e9/./a.txt. ", PathForm::Drive, u"C:\\\u00e9t\u00e9\\a.txt", 2},
+        {u"C:\\\u5c2e\u2f5c\u2e5c\\\U0001F600", PathForm::Drive, u"C:\\\u5c2e\u2f5c\u2e5c\\\U0001F600", 2},
+        {u"C:\\\u00e9\\..\\..", PathForm::Drive, u"C:\\", 0},
+        {u"\\\\?\\C:\\\u00e9t\u00e9", PathForm::Drive, u"C:\\\u00e9t\u00e9", 1},
+        {u"\\\\srv\\\u00e9\\x\\..", PathForm::Share, u"\\\\srv\\\u00e9", 0},
+        {u"\\\u00e9t\u00e9", PathForm::RootRelative, u"\\\u00e9t\u00e9", 0},
+        {u"\u00e9t\u00e9\\x", PathForm::Relative, u"\u00e9t\u00e9\\x", 0},
+        {u"C:\\a\u00e9|b", PathForm::Device, u"C:\\a\u00e9|b", 0},
+        {u"C:\\*\u00e9\\x", PathForm::Device, u"C:\\*\u00e9\\x", 0},
+    };
+    for (const auto& c : cases) {
+        const WideWindowsPath read = ReadWindowsPath(c.in);
+        EXPECT_EQ(read.form, c.form);
+        EXPECT_TRUE(read.text == c.text);
+        EXPECT_EQ(read.partsBelowRoot, c.partsBelowRoot);
+    }
+}
+
+TEST(ReadWindowsPath, AUtf16PathWithMoreCharactersOutsideAsciiThanItCanCarryIsNoPath) {
+    const WideWindowsPath read = ReadWindowsPath(u"C:\\" + std::u16string(20000, u'\u00e9'));
+    EXPECT_EQ(read.form, PathForm::Device);
+    EXPECT_EQ(ReadWindowsPath(u"C:\\" + std::u16string(10000, u'\u00e9')).partsBelowRoot, 1);
+}
+
 TEST(ReadWindowsPath, NotesAFinalSeparator) {
     EXPECT_TRUE(ReadWindowsPath("C:\\a.txt\\").endsInSeparator);
     EXPECT_TRUE(ReadWindowsPath("C:\\a.txt/").endsInSeparator);

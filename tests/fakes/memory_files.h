@@ -101,6 +101,8 @@ class MemoryFiles : public FileTree {
     // any characters): a file, or a directory when isDirectory. The
     // directory may be named by exact names as "\\?\C:\...".
     bool AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory);
+    // When the entry was last written, as listings give it.
+    bool SetLastWritten(const std::string& path, std::uint64_t time);
     // The file or directory becomes one whose content is only in the cloud.
     bool MakeCloudPlaceholder(const std::string& path);
     // A directory junction: lists as a directory and a link, and leads to

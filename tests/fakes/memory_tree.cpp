@@ -152,7 +152,7 @@ bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
               [](const Node* a, const Node* b) { return FoldCase(a->name) < FoldCase(b->name); });
     for (const Node* child : children) {
         entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder),
-                           child->kind != Kind::File, child->number, child->size});
+                           child->kind != Kind::File, child->number, child->size, child->lastWritten});
     }
     return true;
 }
@@ -221,6 +221,15 @@ bool MemoryFiles::AddExactEntry(const std::string& directoryPath, const FileName
     }
     Node* node = NewChild(*directory, TextOf(name), isDirectory ? Kind::Directory : Kind::File);
     node->exactName = name;
+    return true;
+}
+
+bool MemoryFiles::SetLastWritten(const std::string& path, std::uint64_t time) {
+    Located found;
+    if (!Locate(path, found)) {
+        return false;
+    }
+    found.node->lastWritten = time;
     return true;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The FileKeys of a Winapp2 entry through the one deletion walk.
+#include "cleaner/util/user_interface.h"
+#include "common/tree_walk.h"
+#include "common/winapp2/entry.h"
+#include "common/winapp2/variables.h"
+
+namespace zc::winapp2 {
+
+// Removes, through the walk's disposal (a run deletes, an analysis counts),
+// the files that the entry's FileKeys name in every folder their paths name
+// here, but for those its FILE and PATH ExcludeKeys keep. Each target passes
+// the deletion guard and the walk's own checks (roots, protected folders by
+// identity); folders whose names begin with "." are swept like any other.
+// The pane gets a line for each target refused, each protected folder and
+// the first cloud placeholder kept, each key whose path holds a variable
+// this machine lacks (skipped), and an entry whose exclusions cannot be
+// placed (nothing of it runs). The walk's observer and keep hook are the
+// entry's own.
+void RunFileKeys(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui);
+
+} // namespace zc::winapp2
