@@ -151,12 +151,11 @@ TEST(RegistryGuardTest, RefusesAValueNameThatAZeroWouldCutShort) {
 }
 
 TEST(RegistryGuardTest, AdmittedTargetIsTheOneAsked) {
-    const RegistryTarget target{{winapp2::RegistryRoot::Users, u".DEFAULT\\Software\\Vendor\\App"},
-                                u"Recent"};
-    const std::optional<AdmittedRegistryTarget> admitted = RegistryGuard::Admit(target);
+    const winapp2::RegistryPath key{winapp2::RegistryRoot::Users, u".DEFAULT\\Software\\Vendor\\App"};
+    const std::optional<AdmittedRegistryTarget> admitted = RegistryGuard::Admit({key, u"Recent"});
     ASSERT_TRUE(admitted);
-    EXPECT_EQ(admitted->Target().key, target.key);
-    EXPECT_EQ(admitted->Target().valueName, target.valueName);
+    EXPECT_EQ(admitted->Target().key, key);
+    EXPECT_EQ(admitted->Target().valueName, u"Recent");
 }
 
 } // namespace
