@@ -1,6 +1,7 @@
 #include "platform/winapp2_machine.h"
 
 #include "platform/known_folder.h"
+#include "platform/registry_root.h"
 
 #include <windows.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 using winapp2::Folder;
 using winapp2::Presence;
-using winapp2::RegistryRoot;
 
 std::wstring Wide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
@@ -91,22 +91,6 @@ class RealSystemFolder {
     bool disabled_ = false;
 };
 
-HKEY RootKey(RegistryRoot root) {
-    switch (root) {
-    case RegistryRoot::ClassesRoot:
-        return HKEY_CLASSES_ROOT;
-    case RegistryRoot::CurrentUser:
-        return HKEY_CURRENT_USER;
-    case RegistryRoot::LocalMachine:
-        return HKEY_LOCAL_MACHINE;
-    case RegistryRoot::Users:
-        return HKEY_USERS;
-    case RegistryRoot::CurrentConfig:
-        return HKEY_CURRENT_CONFIG;
-    }
-    return nullptr;
-}
-
 std::vector<std::u16string> SystemFolders(Folder folder) {
     switch (folder) {
     case Folder::AppData:
@@ -156,11 +140,9 @@ std::optional<std::u16string> Winapp2Machine::Environment(std::u16string_view na
 }
 
 Presence Winapp2Machine::RegistryKey(const winapp2::RegistryPath& key) {
-    // KEY_WOW64_64KEY is ignored on 32-bit Windows.
-    const REGSAM view = key.root == RegistryRoot::LocalMachine ? KEY_WOW64_64KEY : 0;
     HKEY opened = nullptr;
-    const LSTATUS status =
-        RegOpenKeyExW(RootKey(key.root), Wide(key.keyPath).c_str(), 0, KEY_QUERY_VALUE | view, &opened);
+    const LSTATUS status = RegOpenKeyExW(RegistryRootKey(key.root), Wide(key.keyPath).c_str(), 0,
+                                         KEY_QUERY_VALUE | RegistryView(key.root), &opened);
     if (status == ERROR_SUCCESS) {
         RegCloseKey(opened);
         return Presence::Folder;

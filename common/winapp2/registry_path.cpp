@@ -19,6 +19,15 @@ constexpr RootName kRoots[] = {
     {RegistryRoot::CurrentConfig, u"HKCC", u"HKEY_CURRENT_CONFIG"},
 };
 
+const RootName& NamesOf(RegistryRoot root) {
+    for (const RootName& name : kRoots) {
+        if (name.root == root) {
+            return name;
+        }
+    }
+    return kRoots[0]; // every root is listed
+}
+
 } // namespace
 
 std::optional<RegistryPath> ParseRegistryPath(std::u16string_view text) {
@@ -41,12 +50,11 @@ std::optional<RegistryPath> ParseRegistryPath(std::u16string_view text) {
 }
 
 std::u16string ShortRootName(RegistryRoot root) {
-    for (const RootName& name : kRoots) {
-        if (name.root == root) {
-            return name.shortName;
-        }
-    }
-    return u"";
+    return NamesOf(root).shortName;
+}
+
+std::u16string LongRootName(RegistryRoot root) {
+    return NamesOf(root).longName;
 }
 
 } // namespace zc::winapp2

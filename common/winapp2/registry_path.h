@@ -24,5 +24,7 @@ std::optional<RegistryPath> ParseRegistryPath(std::u16string_view text);
 
 // "HKCU", "HKLM", ...
 std::u16string ShortRootName(RegistryRoot root);
+// "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", ...
+std::u16string LongRootName(RegistryRoot root);
 
 } // namespace zc::winapp2
