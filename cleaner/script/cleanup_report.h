@@ -15,6 +15,7 @@ struct RuleTally {
     std::string name;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
+    std::uint64_t registryItems = 0; // keys and values of a Winapp2 entry
 };
 
 struct RemovedFile {
@@ -23,9 +24,17 @@ struct RemovedFile {
     std::uint64_t size;
 };
 
+// A registry key with everything below it ("HKCU\Software\A\Recent"), or one
+// value of a key ("HKCU\Software\A\Settings|LastPath").
+struct RemovedRegistryItem {
+    std::size_t rule; // index into CleanupReport::rules
+    std::string text;
+};
+
 struct CleanupReport {
     std::vector<RuleTally> rules; // every rule whose script ran, in order
     std::vector<RemovedFile> files;
+    std::vector<RemovedRegistryItem> registry;
     bool stopped = false;
     bool recordFailed = false; // the run's record is missing or incomplete
     double seconds = 0;

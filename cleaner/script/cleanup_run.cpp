@@ -1,19 +1,24 @@
 #include "cleaner/script/cleanup_run.h"
 
+#include "cleaner/library/winapp2_files.h"
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/run_record.h"
 #include "cleaner/script/running_programs.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/script/tallying_disposal.h"
+#include "cleaner/script/winapp2_entry_run.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
+#include "platform/gbk.h"
+#include "platform/winapp2_machine.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace zc {
@@ -75,18 +80,52 @@ std::vector<ListedRule> ListRules(const CleanerCore& core, const std::vector<std
     return rules;
 }
 
+// The Winapp2 entries a run goes through, by their index in the catalog:
+// the switched-on ones, or those named in only. A chosen entry that does not
+// apply here is passed over with the line that says so.
+std::vector<std::size_t> Winapp2EntriesToRun(const CleanerCore& core, const Winapp2Catalog& catalog,
+                                             const std::vector<std::string>& only,
+                                             std::vector<std::string>& skipLines) {
+    const std::set<std::u16string> switchedOn = ReadWinapp2Switches(core);
+    std::set<std::u16string> named;
+    for (const std::string& name : only) {
+        named.insert(ToUtf16(name));
+    }
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < catalog.library.entries.size(); ++i) {
+        const std::u16string& name = catalog.library.entries[i].name;
+        if (!(only.empty() ? switchedOn.count(name) != 0 : named.count(name) != 0)) {
+            continue;
+        }
+        if (catalog.detected[i]) {
+            entries.push_back(i);
+        } else {
+            skipLines.push_back("[系统状态]规则  " + ToGbk(name) + " 不适用于本机，已自动忽略!\r\n");
+        }
+    }
+    return entries;
+}
+
 std::string FilesAndSpace(std::uint64_t files, std::uint64_t bytes) {
     return FormatCount(files) + " 个文件，" + FormatByteSize(bytes);
+}
+
+// ", and N registry keys and values" for the rules that deleted any.
+std::string RegistryPart(CleanupMode mode, const RuleTally& rule) {
+    if (rule.registryItems == 0) {
+        return "";
+    }
+    return (mode == CleanupMode::Analyse ? "，" : "，删除 ") + FormatCount(rule.registryItems) + " 个注册表项";
 }
 
 // runningProgram: the rule's program when it is running, else "".
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
-        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
+        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) + RegistryPart(mode, rule) +
                (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") + "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
-           FormatByteSize(rule.bytes) + "\r\n";
+           FormatByteSize(rule.bytes) + RegistryPart(mode, rule) + "\r\n";
 }
 
 std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
@@ -139,8 +178,15 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
                             rule.name + "!\r\n";
         }
     }
-    const int toRun = static_cast<int>(
-        std::count_if(rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
+    std::shared_ptr<const Winapp2Catalog> winapp2 = request.winapp2;
+    if (winapp2 == nullptr || !winapp2->detectionDone) {
+        winapp2 = LoadWinapp2Catalog(core, true);
+    }
+    std::vector<std::string> winapp2SkipLines;
+    const std::vector<std::size_t> entries = Winapp2EntriesToRun(core, *winapp2, request.only, winapp2SkipLines);
+    const int toRun = static_cast<int>(std::count_if(rules.begin(), rules.end(),
+                                                     [](const ListedRule& rule) { return rule.skipLine.empty(); }) +
+                                       entries.size());
     std::vector<RunningProgram> running;
     if (analysing) {
         running = RunningProgramsOf(core, RulesThatRun(core, request.only), RunningImageNames());
@@ -171,6 +217,28 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         disposal.BeginRule(rule.name);
         RunRuleScript(host, disposal, pane, rule.name, script);
         pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), runningProgramOf(rule.name)));
+    }
+    if (!analysing) {
+        for (const std::string& line : winapp2SkipLines) {
+            pane.AppendCleanupLog(line);
+        }
+    }
+    Winapp2Machine machine;
+    const Winapp2RunContext context{request.mode, host, disposal, machine, pane, report, record ? &*record : nullptr};
+    for (const std::size_t index : entries) {
+        if (disposal.Stopped()) {
+            break;
+        }
+        const winapp2::Entry& entry = winapp2->library.entries[index];
+        const std::string name = ToGbk(entry.name);
+        pane.SetStatus(std::string(analysing ? "[系统状态]正在分析规则  " : "[系统状态]正在执行规则  ") + name +
+                       "（" + std::to_string(++ran) + "/" + std::to_string(toRun) + "）...");
+        if (!analysing) {
+            pane.AppendCleanupLog("[系统状态]执行规则  " + name + "...\r\n");
+        }
+        disposal.BeginRule(name);
+        RunWinapp2Entry(entry, context);
+        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), ""));
     }
     report.stopped = disposal.Stopped();
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

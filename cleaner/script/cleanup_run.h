@@ -1,12 +1,15 @@
 #pragma once
 // The cleanup run behind the button "执行应用清理": runs the script of every
-// switched-on "Program" rule of the registration list, in order. The same
-// walk without deleting is the analysis behind "分析".
+// switched-on "Program" rule of the registration list, in order, then every
+// switched-on Winapp2 entry that applies on this machine. The same walk
+// without deleting is the analysis behind "分析".
+#include "cleaner/library/winapp2_catalog.h"
 #include "cleaner/script/cleanup_report.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ struct CleanupRequest {
     std::vector<std::string> only;
     // Rules passed over this time because their program is running.
     std::vector<std::string> skip;
+    // The Winapp2 library as detected; read and detected by the run when
+    // missing or not yet detected.
+    std::shared_ptr<const Winapp2Catalog> winapp2;
 };
 
 // The rules whose scripts a run goes through, in order: the switched-on

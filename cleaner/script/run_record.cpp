@@ -73,7 +73,9 @@ void DeleteOldRecords(const std::string& folder, const std::string& newRecord) {
                                                         : a.name > b.name;
     });
     for (std::size_t i = othersKept; i < records.size(); ++i) {
-        DeleteFileW((wideFolder + records[i].name).c_str());
+        const std::wstring record = wideFolder + records[i].name;
+        DeleteFileW(record.c_str());
+        DeleteFileW((record.substr(0, record.size() - 4) + L".reg").c_str());
     }
 }
 
@@ -120,6 +122,14 @@ void RunRecord::AddPaneText(const std::string& text) {
 
 void RunRecord::AddFile(const std::string& path, std::uint64_t size) {
     Write(path + "\t" + std::to_string(size) + "\r\n");
+}
+
+void RunRecord::AddRegistryItem(const std::string& text) {
+    Write("[注册表]" + text + "\r\n");
+}
+
+std::string RunRecord::BackupPath() const {
+    return path_.empty() ? "" : path_.substr(0, path_.size() - 4) + ".reg";
 }
 
 void RunRecord::Close(std::uint64_t files) {

@@ -4,7 +4,7 @@
 // ending) still leaves what it deleted until then. It holds the pane text of
 // the run with, among its lines, the path and size of each deleted file at the
 // moment it went, and ends with the count of deleted files. The newest
-// records are kept, the older ones deleted.
+// records are kept, the older ones deleted with their registry backups.
 #include "cleaner/script/tallying_disposal.h"
 #include "cleaner/store/cleaner_core.h"
 
@@ -28,6 +28,11 @@ class RunRecord : public RemovalRecord {
     // Each text is in the file when the call returns.
     void AddPaneText(const std::string& text);
     void AddFile(const std::string& path, std::uint64_t size) override;
+    // A registry key or value the run deleted.
+    void AddRegistryItem(const std::string& text);
+    // The .reg file beside the record that holds what the run deletes from
+    // the registry, before it goes; "" when the record could not be made.
+    std::string BackupPath() const;
     // Writes the count line and closes the file; what is added later is dropped.
     void Close(std::uint64_t files);
 

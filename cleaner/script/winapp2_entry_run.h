@@ -1,0 +1,26 @@
+#pragma once
+// A Winapp2 entry in a cleanup run or an analysis: its FileKeys through the
+// one deletion walk and the run's disposal, its RegKeys through the registry
+// guard with a .reg backup of everything before it goes.
+#include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/run_record.h"
+#include "cleaner/script/tallying_disposal.h"
+#include "common/winapp2/entry.h"
+#include "common/winapp2/variables.h"
+
+namespace zc {
+
+struct Winapp2RunContext {
+    CleanupMode mode;
+    CleanerScriptHost& host;
+    TallyingDisposal& disposal;
+    winapp2::FolderSource& folders;
+    UserInterface& pane;
+    CleanupReport& report;
+    RunRecord* record; // none in an analysis
+};
+
+// The entry's tally is the report's last rule (BeginRule has been called).
+void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& context);
+
+} // namespace zc
