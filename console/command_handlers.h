@@ -1,5 +1,6 @@
 #pragma once
 // The handlers of the commands in the table.
+#include "cleaner/util/user_interface.h"
 #include "console/commands.h"
 
 #include <string>
@@ -10,6 +11,9 @@ ExitCode ShowHelp(const CommandContext& context);
 ExitCode ShowVersion(const CommandContext& context);
 ExitCode ListRules(const CommandContext& context);
 ExitCode ImportRulePackage(const CommandContext& context);
+ExitCode UpdateWinapp2Library(const CommandContext& context);
+// "[INFO]" line: how many entries of the installed Winapp2 library apply on this machine.
+void PrintApplyingEntries(const CommandContext& context, UserInterface& ui);
 ExitCode EnableRules(const CommandContext& context);
 ExitCode DisableRules(const CommandContext& context);
 ExitCode DeleteRules(const CommandContext& context);

@@ -26,6 +26,7 @@ struct CommandContext {
     const CleanerCore& core;
     ConsoleOutput& out;
     const CommandLine& line;
+    const std::string& winapp2Url; // where update-winapp2 downloads the library from
 
     bool HasOption(const char* name) const { return line.options.count(name) != 0; }
     std::optional<std::string> Option(const char* name) const;

@@ -10,6 +10,12 @@
 
 namespace zc {
 
+void PrintApplyingEntries(const CommandContext& context, UserInterface& ui) {
+    const auto catalog = LoadWinapp2Catalog(context.core, true);
+    ui.AppendCleanupLog(
+        ApplyingLine(catalog->ApplyingCount(), static_cast<int>(catalog->library.entries.size())));
+}
+
 ExitCode ImportRulePackage(const CommandContext& context) {
     ConsoleInterface ui(context.out);
     ui.chosenFile = FullPathOf(context.line.operands.front());
@@ -17,9 +23,7 @@ ExitCode ImportRulePackage(const CommandContext& context) {
         if (!ImportWinapp2File(context.core, ui, ui.chosenFile)) {
             return ExitCode::kRefused;
         }
-        const auto catalog = LoadWinapp2Catalog(context.core, true);
-        ui.AppendCleanupLog(
-            ApplyingLine(catalog->ApplyingCount(), static_cast<int>(catalog->library.entries.size())));
+        PrintApplyingEntries(context, ui);
         return ExitCode::kDone;
     }
     bool verified = false;

@@ -6,5 +6,5 @@
 
 int main() {
     zc::SearchSystemFolderForLibraries();
-    return static_cast<int>(zc::RunConsole(zc::ReadCommandLine(), zc::ProgramDirectory()));
+    return static_cast<int>(zc::RunConsole(zc::ReadCommandLine(), zc::ProgramDirectory(), ZC_WINAPP2_URL));
 }

@@ -18,7 +18,8 @@ bool TakesOperands(const Command& command, size_t count) {
            (command.maxOperands < 0 || count <= static_cast<size_t>(command.maxOperands));
 }
 
-ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::string& programDirectory) {
+ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::string& programDirectory,
+                        const std::string& winapp2Url) {
     if (line.command.empty() && line.error.empty()) {
         PrintOverview(out);
         return line.help ? ExitCode::kDone : ExitCode::kRefused;
@@ -54,15 +55,16 @@ ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::
             core.CreateLayout();
         }
     }
-    return command->run(CommandContext{core, out, line});
+    return command->run(CommandContext{core, out, line, winapp2Url});
 }
 
 } // namespace
 
-ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory) {
+ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory,
+                    const std::string& winapp2Url) {
     const CommandLine line = ParseCommandLine(arguments, OptionsOfCommand);
     ConsoleOutput out(line.utf8 ? RedirectedEncoding::kUtf8 : RedirectedEncoding::kGbk);
-    const ExitCode code = RunCommandLine(line, out, programDirectory);
+    const ExitCode code = RunCommandLine(line, out, programDirectory, winapp2Url);
     // A reader of the output (a script, a file on a full disk) got only part of it.
     if (!out.OutputWhole()) {
         out.ErrorLine("无法写入标准输出，输出不完整。");

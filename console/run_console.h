@@ -7,7 +7,9 @@
 
 namespace zc {
 
-// Runs the command the arguments name on the program folder.
-ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory);
+// Runs the command the arguments name on the program folder; update-winapp2
+// downloads from winapp2Url.
+ExitCode RunConsole(const std::vector<std::wstring>& arguments, const std::string& programDirectory,
+                    const std::string& winapp2Url);
 
 } // namespace zc

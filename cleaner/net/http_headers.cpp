@@ -125,6 +125,22 @@ ResponseHeaderFacts ReadResponseHeaders(const std::string& block) {
     return facts;
 }
 
+std::optional<std::uint64_t> ContentLengthOf(const std::string& block) {
+    for (const std::string& line : SplitText(block, "\r\n")) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || Lower(line.substr(0, colon)) != "content-length") {
+            continue;
+        }
+        const std::string value = TrimSpaces(line.substr(colon + 1));
+        if (value.empty() || value.size() > 18 ||
+            value.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        return std::stoull(value);
+    }
+    return std::nullopt;
+}
+
 std::string CookieName(const std::string& item) {
     return TrimSpaces(item.substr(0, item.find('=')));
 }

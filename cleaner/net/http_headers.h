@@ -1,6 +1,8 @@
 #pragma once
 // The text work around one web request: the request header block sent, what
 // is read back from the raw response header block, and the cookie merge.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zc {
@@ -20,6 +22,11 @@ struct ResponseHeaderFacts {
 // Reads the status, the cookies and the redirect target out of a raw response
 // header block (status line and header lines, each ending in CR LF).
 ResponseHeaderFacts ReadResponseHeaders(const std::string& block);
+
+// The length that the Content-Length line of a raw response header block
+// announces; nothing when the block has no such line or its value is not a
+// number of at most 18 digits.
+std::optional<std::uint64_t> ContentLengthOf(const std::string& block);
 
 // The part of an item before its first "=", trimmed of spaces.
 std::string CookieName(const std::string& item);

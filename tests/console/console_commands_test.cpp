@@ -32,7 +32,8 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST_F(ConsoleCommandsTest, HelpListsTheCommandsAndEachCommandExplainsItself) {
     const ConsoleRun overview = Zc(L"help");
     EXPECT_EQ(overview.exitCode, 0u);
-    for (const char* command : {"list", "import", "enable", "disable", "delete", "check", "help"}) {
+    for (const char* command :
+         {"list", "import", "update-winapp2", "enable", "disable", "delete", "check", "help"}) {
         EXPECT_TRUE(Contains(overview.out, std::string("  ") + command + " ")) << command;
     }
     EXPECT_TRUE(Contains(overview.out, "退出代码")) << overview.out;
@@ -76,6 +77,7 @@ TEST_F(ConsoleCommandsTest, FaultsOfUsageEndWithCodeTwoAndChangeNothing) {
         {L"import a.zcp b.zcp", "参数数目不对"},
         {L"import a.zcp --password", "选项--password后面缺少密码"},
         {L"enable", "参数数目不对"},
+        {L"update-winapp2 extra", "参数数目不对。用法：zc update-winapp2"},
         {L"delete --json A", "未知的选项：--json"},
         {L"help nothing", "未知的命令：nothing"},
     };

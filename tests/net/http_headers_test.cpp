@@ -95,6 +95,28 @@ TEST(CookieMergeTest, CookieNameIsThePartBeforeTheFirstEqualsSign) {
     EXPECT_EQ(CookieName("=x"), "");
 }
 
+TEST(ResponseHeadersTest, ContentLengthIsTheAnnouncedNumberWhenThereIsOne) {
+    const std::string status = "HTTP/1.1 200 OK\r\n";
+    const struct {
+        std::string lines;
+        std::optional<std::uint64_t> length;
+    } cases[] = {
+        {"Content-Length: 1234\r\n", 1234},
+        {"Server: x\r\ncontent-length:  0 \r\nContent-Type: text/plain\r\n", 0},
+        {"CONTENT-LENGTH: 16777217\r\n", 16777217},
+        {"Content-Length: 99999999999\r\n", 99999999999ull},
+        {"Content-Type: text/plain\r\n", std::nullopt},
+        {"Content-Length: \r\n", std::nullopt},
+        {"Content-Length: -5\r\n", std::nullopt},
+        {"Content-Length: 12 34\r\n", std::nullopt},
+        {"Content-Length: 1234567890123456789\r\n", std::nullopt},
+        {"X-Content-Length: 5\r\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ContentLengthOf(status + c.lines + "\r\n"), c.length) << c.lines;
+    }
+}
+
 TEST(TimeoutTest, PositiveSecondsCountOtherwiseThirtySeconds) {
     const std::pair<int, int> cases[] = {{5, 5000}, {1, 1000}, {0, 30000}, {-3, 30000}};
     for (const auto& [seconds, milliseconds] : cases) {

@@ -22,6 +22,25 @@ UTF8_PAGE = ('<html><head><META HTTP-EQUIV="Content-Type" CONTENT="text/html; ch
              "<body>中文页面</body></html>").encode("utf-8")
 GB2312_PAGE = ('<html><head><meta charset="gb2312"></head><body>中文页面</body></html>').encode("gbk")
 PLAIN_UTF8 = "没有声明的页面".encode("utf-8")
+# Winapp2 libraries for the download of the rule library under /winapp2/.
+WINAPP2_LIBRARY = ("; Winapp2.ini test library\r\n\r\n"
+                   "[Alpha Cache *]\r\nLangSecRef=3021\r\nDetectFile=%WinDir%\r\n"
+                   "FileKey1=%LocalAppData%\\ZcAlpha|*.tmp\r\n\r\n"
+                   "[Gamma Logs *]\r\nLangSecRef=3021\r\nDetectFile=%WinDir%\r\n"
+                   "FileKey1=%LocalAppData%\\ZcGamma|*.log|RECURSE\r\n").encode("utf-8")
+NOT_WINAPP2 = b"[Settings]\r\nLanguage=zh-CN\r\n"
+WINAPP2_LIMIT = 16 * 1024 * 1024
+
+
+def padded_library(size):
+    """The test library followed by comment lines up to exactly size bytes."""
+    padding = size - len(WINAPP2_LIBRARY)
+    line = b"; " + b"-" * 96 + b"\r\n"
+    return WINAPP2_LIBRARY + line * (padding // len(line)) + b";" * (padding % len(line))
+
+
+WINAPP2_AT_LIMIT = padded_library(WINAPP2_LIMIT)
+WINAPP2_OVER_LIMIT = padded_library(WINAPP2_LIMIT + 1)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -78,11 +97,48 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if path.startswith("/empty/zc/"):
             return self.answer(200, "OK", b"")
+        if path.startswith("/winapp2/"):
+            return self.answer_winapp2(path[len("/winapp2/"):])
         if path.endswith("/zc/acc.txt"):
             return self.answer(200, "OK", ANNOUNCEMENT)
         if path.endswith("/zc/update.txt"):
             return self.answer(200, "OK", UPDATE_NOTE)
         return self.answer(200, "OK", echo)
+
+    def answer_winapp2(self, name):
+        if name == "library.ini":
+            return self.answer(200, "OK", WINAPP2_LIBRARY)
+        if name == "not-winapp2.ini":
+            return self.answer(200, "OK", NOT_WINAPP2)
+        if name == "empty.ini":
+            return self.answer(200, "OK", b"")
+        if name == "missing.ini":
+            return self.answer(404, "Not Found", b"no such file")
+        if name == "cut.ini":  # the connection ends halfway through the announced length
+            return self.send_raw(WINAPP2_LIBRARY[:len(WINAPP2_LIBRARY) // 2], len(WINAPP2_LIBRARY))
+        if name == "over-limit.ini":
+            return self.send_raw(WINAPP2_OVER_LIMIT, len(WINAPP2_OVER_LIMIT))
+        if name == "over-limit-unannounced.ini":
+            return self.send_raw(WINAPP2_OVER_LIMIT, None)
+        if name == "at-limit-unannounced.ini":
+            return self.send_raw(WINAPP2_AT_LIMIT, None)
+        return self.answer(404, "Not Found", b"")
+
+    def send_raw(self, body, announced_length):
+        """A 200 answer whose end is the end of the connection: with or without
+        a Content-Length, which need not match the bytes sent."""
+        self.close_connection = True
+        self.send_response(200, "OK")
+        self.send_header("Content-Type", "text/plain")
+        if announced_length is None:
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(announced_length))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except OSError:
+            pass  # the client stopped reading
 
     def answer(self, code, reason, body, headers=()):
         self.send_response(code, reason)
