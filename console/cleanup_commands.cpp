@@ -7,6 +7,7 @@
 #include "console/command_handlers.h"
 #include "console/console_interface.h"
 #include "console/json_text.h"
+#include "platform/gbk.h"
 
 #include <windows.h>
 
@@ -63,8 +64,10 @@ std::string Number(std::uint64_t value) {
 std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool withFiles) {
     std::vector<std::string> rules;
     for (const RuleTally& rule : report.rules) {
-        rules.push_back(JsonObject(
-            {{"name", JsonString(rule.name)}, {"files", Number(rule.files)}, {"bytes", Number(rule.bytes)}}));
+        rules.push_back(JsonObject({{"name", JsonString(rule.name)},
+                                    {"files", Number(rule.files)},
+                                    {"bytes", Number(rule.bytes)},
+                                    {"registryItems", Number(rule.registryItems)}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
@@ -85,16 +88,25 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
                                         {"bytes", Number(file.size)}}));
         }
         members.push_back({"details", JsonArray(files)});
+        std::vector<std::string> registry;
+        for (const RemovedRegistryItem& item : report.registry) {
+            registry.push_back(
+                JsonObject({{"rule", JsonString(report.rules[item.rule].name)}, {"item", JsonString(item.text)}}));
+        }
+        members.push_back({"registry", JsonArray(registry)});
     }
     return JsonDocument(members);
 }
 
-// Names that no registered rule has are reported, and then nothing runs.
+// Names that no registered rule or Winapp2 entry has are reported, and then
+// nothing runs.
 bool AllNamesKnown(const CommandContext& context) {
     const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
+    const std::shared_ptr<const Winapp2Catalog> winapp2 = LoadWinapp2Catalog(context.core, false);
     bool known = true;
     for (const std::string& name : context.line.operands) {
-        if (std::none_of(rules.begin(), rules.end(), [&](const RuleListEntry& rule) { return rule.name == name; })) {
+        if (std::none_of(rules.begin(), rules.end(), [&](const RuleListEntry& rule) { return rule.name == name; }) &&
+            winapp2->Find(ToUtf16(name)) < 0) {
             context.out.ErrorLine("没有名为“" + name + "”的规则。");
             known = false;
         }
@@ -122,7 +134,7 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     stopRequested = false;
     SetConsoleCtrlHandler(StopOnBreak, TRUE);
     const CleanupReport report =
-        RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands, skip});
+        RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands, skip, nullptr});
     SetConsoleCtrlHandler(StopOnBreak, FALSE);
     if (!skip.empty()) {
         context.out.ErrorLine("有规则因其程序正在运行而被跳过；要仍然清理它们，请加 --force。");
@@ -133,6 +145,9 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     } else if (details) {
         for (const RemovedFile& file : report.files) {
             context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" + FormatByteSize(file.size));
+        }
+        for (const RemovedRegistryItem& item : report.registry) {
+            context.out.Line(report.rules[item.rule].name + "\t" + item.text + "\t注册表");
         }
     }
     return pane.errors > 0 || report.stopped || report.recordFailed || !skip.empty()

@@ -5,6 +5,7 @@
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/run_record.h"
 #include "cleaner/script/tallying_disposal.h"
+#include "cleaner/util/user_interface.h"
 #include "common/winapp2/entry.h"
 #include "common/winapp2/variables.h"
 

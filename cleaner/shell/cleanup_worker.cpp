@@ -11,12 +11,14 @@ CleanupWorker::~CleanupWorker() {
     StopAndWait();
 }
 
-void CleanupWorker::Start(CleanupMode mode, std::vector<std::string> skip) {
+void CleanupWorker::Start(CleanupMode mode, std::vector<std::string> skip,
+                          std::shared_ptr<const Winapp2Catalog> winapp2) {
     if (Running()) {
         return;
     }
     mode_ = mode;
     skip_ = std::move(skip);
+    winapp2_ = std::move(winapp2);
     stop_ = false;
     ended_ = false;
     if (mode == CleanupMode::Analyse) {
@@ -30,7 +32,7 @@ DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     self->replacedAnalysis_.reset();
     {
         WindowThreadInterface ui(self->window_, self->ui_);
-        CleanupReport report = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_});
+        CleanupReport report = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_, self->winapp2_});
         // Only an analysis is kept, for its details; the list of a run is
         // freed here rather than on the window's thread.
         if (self->mode_ == CleanupMode::Analyse) {

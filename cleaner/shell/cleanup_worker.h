@@ -29,7 +29,9 @@ class CleanupWorker {
     bool Working() const { return Running() && !ended_; }
     // Nothing when one is running already. skip: rules to pass over this time.
     // A new analysis drops the last one.
-    void Start(CleanupMode mode, std::vector<std::string> skip = {});
+    // winapp2: the library as the window last detected it.
+    void Start(CleanupMode mode, std::vector<std::string> skip = {},
+               std::shared_ptr<const Winapp2Catalog> winapp2 = nullptr);
     // The run ends before its next file or line.
     void RequestStop() { stop_ = true; }
     // After kCleanupFinished: waits for the thread's end; an analysis becomes
@@ -53,6 +55,7 @@ class CleanupWorker {
     HANDLE thread_ = nullptr;
     CleanupMode mode_ = CleanupMode::Clean;
     std::vector<std::string> skip_;
+    std::shared_ptr<const Winapp2Catalog> winapp2_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false};
     // The lists of an analysis may hold many thousands of paths: the worker

@@ -11,6 +11,7 @@ enum : int {
     kMenuAbout = 1005,
     kMenuLogFolder = 1006,
     kMenuAlwaysSkipRunning = 1007,
+    kMenuUpdateWinapp2 = 1100,
 
     kTabs = 2001,
     kAnnouncement = 2002,

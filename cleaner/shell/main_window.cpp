@@ -48,6 +48,7 @@ HMENU CreateMainMenu() {
     HMENU general = CreatePopupMenu();
     AppendMenuW(general, MF_STRING, ids::kMenuImport, ToWide("加入规则").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuDelete, ToWide("删除规则").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuUpdateWinapp2, ToWide("更新 Winapp2 规则库").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuLogFolder, ToWide("打开日志文件夹").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuAlwaysSkipRunning, ToWide(kAlwaysSkipRunningItem).c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
@@ -62,13 +63,14 @@ HMENU CreateMainMenu() {
 
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
-    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kRunCleanup ||
+    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 || id == ids::kRunCleanup ||
            id == ids::kAnalyse || id == ids::kShowDetails;
 }
 
 struct CreateArguments {
     const CleanerCore* core;
     const std::string* noticeServer;
+    const std::string* winapp2Url;
 };
 
 struct InitialisationJob {
@@ -108,9 +110,10 @@ DWORD WINAPI NoticeWorker(LPVOID argument) {
 
 } // namespace
 
-HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer) {
+HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer,
+                        const std::string& winapp2Url) {
     RegisterWindowClass(instance, kMainWindowClass, Procedure);
-    const CreateArguments arguments{&core, &noticeServer};
+    const CreateArguments arguments{&core, &noticeServer, &winapp2Url};
     const int dpi = WindowDpi(nullptr);
     return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
@@ -122,7 +125,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return RouteToWindowObject<MainWindow>(
         window, message, wParam, lParam, [](HWND created, void* parameter) {
             const auto* arguments = static_cast<const CreateArguments*>(parameter);
-            return new MainWindow(created, *arguments->core, *arguments->noticeServer);
+            return new MainWindow(created, *arguments->core, *arguments->noticeServer, *arguments->winapp2Url);
         });
 }
 
@@ -149,6 +152,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         });
     case kCleanupFinished:
         return AsHandler([this] { OnCleanupFinished(); });
+    case kWinapp2Updated:
+        return AsHandler([this, wParam] {
+            update_.Finish();
+            if (wParam != 0) {
+                announceApplying_ = true;
+                detection_.Start();
+            }
+        });
     case kWinapp2Detected:
         if (std::shared_ptr<const Winapp2Catalog> catalog = detection_.Take(wParam, lParam)) {
             AsHandler([this, &catalog] { OnWinapp2Detected(std::move(catalog)); });
@@ -293,6 +304,9 @@ void MainWindow::OnCommand(int id) {
         }
         RefreshShownRuleList();
         break;
+    case ids::kMenuUpdateWinapp2:
+        update_.Start();
+        break;
     case ids::kMenuExit:
         OnClose();
         break;
@@ -387,7 +401,7 @@ void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog
 }
 
 void MainWindow::StartCleanup(CleanupMode mode) {
-    cleanup_.Start(mode);
+    cleanup_.Start(mode, {}, winapp2_);
     EnableCleanupButtons();
 }
 
@@ -413,7 +427,7 @@ void MainWindow::StartRun() {
             return;
         }
     }
-    cleanup_.Start(CleanupMode::Clean, std::move(skip));
+    cleanup_.Start(CleanupMode::Clean, std::move(skip), winapp2_);
     EnableCleanupButtons();
 }
 
@@ -446,7 +460,7 @@ void MainWindow::EnableCleanupButtons() {
     EnableWindow(GetDlgItem(window_, ids::kStopCleanup), running);
     EnableWindow(GetDlgItem(window_, ids::kShowDetails),
                  open && !running && cleanup_.LastAnalysis() != nullptr);
-    for (int item : {ids::kMenuImport, ids::kMenuDelete}) {
+    for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
 }
@@ -499,6 +513,7 @@ void MainWindow::OnDestroy() {
     // A run still going when the window goes (the system ends the session)
     // is stopped at its next file or line.
     cleanup_.StopAndWait();
+    update_.Finish();
     // The start-up work uses the core object and this window, which go away
     // after this; it takes a moment, so it is finished rather than cut off.
     if (initialisation_ != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 // The cleaner's main window: three tab pages, the menu bar and the status pane.
 #include "cleaner/shell/cleanup_worker.h"
+#include "cleaner/shell/library_update.h"
 #include "cleaner/shell/rule_list_view.h"
 #include "cleaner/shell/winapp2_detection.h"
 #include "cleaner/store/cleaner_core.h"
@@ -21,8 +22,10 @@ inline constexpr const wchar_t* kMainWindowClass = L"ZephonCleanerMain";
 
 class MainWindow : public UserInterface {
   public:
-    // noticeServer: scheme, host and optional port of the server of the start-up notices.
-    static HWND Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer);
+    // noticeServer: scheme, host and optional port of the server of the start-up notices;
+    // winapp2Url: the address "更新 Winapp2 规则库" downloads the library from.
+    static HWND Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer,
+                       const std::string& winapp2Url = {});
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ShowTimedMessage(const std::string& text, const std::string& caption) override;
@@ -33,9 +36,9 @@ class MainWindow : public UserInterface {
     void ShowLoadPasswordWindow() override;
 
   private:
-    MainWindow(HWND window, const CleanerCore& core, std::string noticeServer)
+    MainWindow(HWND window, const CleanerCore& core, std::string noticeServer, std::string winapp2Url)
         : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this),
-          detection_(window, core) {}
+          detection_(window, core), update_(window, core, *this, std::move(winapp2Url)) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs a handler that may open a modal loop; see runningHandlers_.
@@ -79,6 +82,7 @@ class MainWindow : public UserInterface {
     std::vector<HWND> pages_[3];
     CleanupWorker cleanup_;
     Winapp2Detection detection_;
+    LibraryUpdate update_;
     // The Winapp2 library as last detected; never null once the window is created.
     std::shared_ptr<const Winapp2Catalog> winapp2_ = std::make_shared<const Winapp2Catalog>();
     // The pane says how many entries apply once the detection after an import ends.

@@ -41,7 +41,7 @@ TEST_F(ConsoleCommandsTest, HelpListsTheCommandsAndEachCommandExplainsItself) {
 
     const ConsoleRun importHelp = Zc(L"import --help");
     EXPECT_EQ(importHelp.exitCode, 0u);
-    EXPECT_EQ(LinesOf(importHelp.out).front(), "用法：zc import 文件.zcp [--password 密码]");
+    EXPECT_EQ(LinesOf(importHelp.out).front(), "用法：zc import 文件.zcp|Winapp2.ini [--password 密码]");
     EXPECT_EQ(Zc(L"help import").out, importHelp.out);
     EXPECT_EQ(LinesOf(Zc(L"list --help").out).front(), "用法：zc list [--json]");
     EXPECT_FALSE(FileExists(programFolder_ / "Bin")) << "help touches nothing";
@@ -121,12 +121,16 @@ TEST_F(ConsoleCommandsTest, ListShowsEveryRuleInRegistrationOrderAsTextAndAsJson
             {nlohmann::json{{"name", "Chrome"},
                             {"enabled", true},
                             {"type", "Program"},
+                            {"detected", true},
+                            {"category", "\xe8\xa7\x84\xe5\x88\x99\xe5\x8c\x85"}, // 规则包 in UTF-8
                             {"author", "Tester"},
                             {"version", "1"},
                             {"programName", "App"}},
              nlohmann::json{{"name", "\xe8\xb0\xb7\xe6\xad\x8c\xe7\xbc\x93\xe5\xad\x98"}, // 谷歌缓存 in UTF-8
                             {"enabled", false},
                             {"type", "System"},
+                            {"detected", true},
+                            {"category", "\xe8\xa7\x84\xe5\x88\x99\xe5\x8c\x85"},
                             {"author", "Tester"},
                             {"version", ""},
                             {"programName", ""}}});

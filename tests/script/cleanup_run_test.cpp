@@ -144,7 +144,7 @@ class AnalysisAndRunTest : public CleanupRunTest {
 
 TEST_F(AnalysisAndRunTest, AnAnalysisShowsWhatTheRunThenDeletes) {
     const auto before = testing::TreeOf(folder_ / "box");
-    const CleanupReport analysis = RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}});
+    const CleanupReport analysis = RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr});
 
     EXPECT_EQ(testing::TreeOf(folder_ / "box"), before);
     const Texts expected = {"A " + (folder_ / "box\\logs\\a.log") + " 100", "A " + (folder_ / "box\\logs\\b.log") + " 200",
@@ -359,7 +359,7 @@ TEST_F(CleanupRunTest, AStoppedRunEndsBeforeItsNextLineAndRuleAndForgetsItsVaria
     std::atomic<bool> stop{false};
     StoppingInterface ui(stop, "[INFO][A]stop\r\n");
 
-    const CleanupReport report = RunCleanup(core_, ui, {CleanupMode::Clean, &stop, {}, {}});
+    const CleanupReport report = RunCleanup(core_, ui, {CleanupMode::Clean, &stop, {}, {}, nullptr});
 
     EXPECT_TRUE(report.stopped);
     EXPECT_FALSE(FileExists(folder_ / "1.tmp"));
