@@ -1,5 +1,7 @@
 // check of a Winapp2 file: every entry checked as the Winapp2 project's own
 // checker does, and what only this cleaner knows added.
+#include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/winapp2/guard_check.h"
 #include "common/winapp2/check.h"
 #include "console/command_handlers.h"
 #include "platform/file_system.h"
@@ -20,7 +22,14 @@ ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path
     }
     const winapp2::Library library = winapp2::ReadWinapp2(bytes);
     Winapp2Machine machine;
-    const std::vector<winapp2::Finding> findings = winapp2::CheckWinapp2(library, machine);
+    std::vector<winapp2::Finding> findings = winapp2::CheckWinapp2(library, machine);
+    std::vector<std::u16string> protectedFolders;
+    for (const std::string& folder : CleanerScriptHost(context.core).ProtectedFolders()) {
+        protectedFolders.push_back(ToUtf16(folder));
+    }
+    for (winapp2::Finding& finding : winapp2::GuardFindings(library, machine, protectedFolders)) {
+        findings.push_back(std::move(finding));
+    }
     for (const winapp2::Finding& finding : findings) {
         context.out.Line(ToGbk(winapp2::FindingText(finding)));
     }

@@ -38,6 +38,8 @@ std::u16string ExplanationOf(Problem problem) {
         {Problem::EmptyValueName, u"“|”后缺少值名，已忽略"},
         {Problem::UnknownExcludeKind, u"ExcludeKey须以FILE、PATH或REG开头，已忽略，该条目不会运行"},
         {Problem::MissingExcludeName, u"FILE排除缺少文件名，已忽略，该条目不会运行"},
+        {Problem::PathRefused, u"路径不完整或受保护，运行时会被拒绝"},
+        {Problem::RegistryRefused, u"受保护的注册表项，运行时会被拒绝"},
         {Problem::NothingToDelete, u"条目没有FileKey或RegKey"},
         {Problem::UnknownVariable, u"未知的变量，该键无法使用"},
     };

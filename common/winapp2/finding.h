@@ -39,6 +39,9 @@ enum class Problem {
     MissingExcludeName, // ExcludeKey FILE without its file name
     NothingToDelete,    // an entry without FileKeys or RegKeys
     UnknownVariable,    // a path names a variable this machine does not know: the detail names it
+    // What only this cleaner's guards decide; the detail names the target.
+    PathRefused,     // a FileKey the deletion guard refuses here
+    RegistryRefused, // a RegKey the registry guard refuses
 };
 
 struct Finding {

@@ -172,6 +172,25 @@ TEST_F(ConsoleWinapp2Test, CheckNamesTheEntryAndKeyOfEachFault) {
     EXPECT_TRUE(HasLine(faulty, "[Gamma *] FileKey3")) << faulty.out; // the gap in numbering
     EXPECT_TRUE(HasLine(faulty, "NoSuchFolderVariable")) << faulty.out;
 
+    const ConsoleRun refused = Zc(
+        L"check \"" +
+        ToWide(PlaceFile("refused.ini", "[Whole Profile *]\r\nLangSecRef=3021\r\nFileKey1=%UserProfile%|*|RECURSE\r\n"
+                                        "FileKey2=%UserProfile%\\ZcApp|*.log\r\n"
+                                        "RegKey1=HKCU\\Software\r\nRegKey2=HKCU\\Software\\ZcApp|Last\r\n"
+                                        "RegKey3=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n")) +
+        L"\"");
+    EXPECT_EQ(refused.exitCode, 1u);
+    const std::vector<std::string> lines = LinesOf(refused.out);
+    const auto linesWith = [&lines](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(linesWith("[Whole Profile *] FileKey1"), 1) << refused.out;
+    EXPECT_EQ(linesWith("[Whole Profile *] FileKey2"), 0) << refused.out;
+    EXPECT_EQ(linesWith("[Whole Profile *] RegKey1"), 1) << refused.out;
+    EXPECT_EQ(linesWith("[Whole Profile *] RegKey2"), 0) << refused.out;
+    EXPECT_EQ(linesWith("[Whole Profile *] RegKey3"), 1) << refused.out;
+
     const ConsoleRun clean = Zc(L"check \"" +
                                 ToWide(PlaceFile("ok.ini", "[Alpha *]\r\nLangSecRef=3021\r\n"
                                                            "FileKey1=%LocalAppData%\\ZcAlpha|*.tmp\r\n")) +
