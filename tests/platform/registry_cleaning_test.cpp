@@ -9,6 +9,7 @@
 #include "cleaner/winapp2/windows_registry_tree.h"
 #include "common/winapp2/reader.h"
 #include "platform/gbk.h"
+#include "platform/wide_text.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,6 @@ namespace {
 using winapp2::RegistryPath;
 using winapp2::RegistryRoot;
 
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string Text(std::wstring_view wide) {
-    return std::u16string(wide.begin(), wide.end());
-}
-
 std::string Bytes(std::wstring_view text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
@@ -46,10 +39,10 @@ void Describe(WindowsRegistryTree& registry, const RegistryPath& key, const std:
               std::vector<std::string>& lines) {
     const RegistryRead read = registry.Read(key);
     ASSERT_EQ(read.status, RegistryStatus::Done);
-    lines.push_back(ToGbk(Wide(relative)));
+    lines.push_back(ToGbk(WideOf(relative)));
     for (const RegistryValue& value : read.content.values) {
         std::ostringstream line;
-        line << ToGbk(Wide(relative + u"|" + value.name)) << " " << value.type << " ";
+        line << ToGbk(WideOf(relative + u"|" + value.name)) << " " << value.type << " ";
         for (const char byte : value.data) {
             line << std::hex << (static_cast<unsigned>(static_cast<unsigned char>(byte)) | 0x100u);
         }
@@ -64,20 +57,20 @@ class RegistryCleaningTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        top_ = u"Software\\ZcTest\\Registry-" + Text(std::to_wstring(GetCurrentProcessId())) + u"-" +
-               Text(ToWide(test->name()));
+        top_ = u"Software\\ZcTest\\Registry-" + Utf16Of(std::to_wstring(GetCurrentProcessId())) + u"-" +
+               Utf16Of(ToWide(test->name()));
         backupPath_ = ToWide(temp_ / "backup.reg");
     }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, Wide(top_).c_str()); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, WideOf(top_).c_str()); }
 
     RegistryPath Key(const std::u16string& below) const { return {RegistryRoot::CurrentUser, top_ + below}; }
     // "HKCU\Software\ZcTest\...\below" for a rule.
-    std::string RuleKey(const std::string& below) const { return "HKCU\\" + ToGbk(Wide(top_)) + below; }
+    std::string RuleKey(const std::string& below) const { return "HKCU\\" + ToGbk(WideOf(top_)) + below; }
 
     void Set(const std::u16string& below, const std::wstring& name, DWORD type, const std::string& data) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                  static_cast<DWORD>(data.size())),
@@ -86,14 +79,14 @@ class RegistryCleaningTest : public ::testing::Test {
     }
     void AddKey(const std::u16string& below) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, nullptr, 0, KEY_READ,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, nullptr, 0, KEY_READ,
                                   nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
     bool Exists(const std::u16string& below) const {
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, KEY_READ, &key) !=
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, KEY_READ, &key) !=
             ERROR_SUCCESS) {
             return false;
         }
