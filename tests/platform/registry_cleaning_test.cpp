@@ -288,6 +288,36 @@ TEST_F(RegistryCleaningTest, RefusesProtectedKeysWithALineThatNamesTheEntryAndTh
               "此位于 RegKey3\r\n");
 }
 
+// The program's own width never decides which HKLM it cleans: the key goes
+// from the 64-bit view, its twin in the 32-bit view stays.
+TEST_F(RegistryCleaningTest, CleansHklmInItsSixtyFourBitView) {
+    const std::wstring key = WideOf(top_);
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY created = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr,
+                                  &created, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(created);
+    }
+    const RegKeyResult result = Run("RegKey1=HKLM\\" + ToGbk(key));
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.items.size(), 1u);
+    const auto exists = [&key](REGSAM view) {
+        HKEY opened = nullptr;
+        const bool found =
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) == ERROR_SUCCESS;
+        if (found) {
+            RegCloseKey(opened);
+        }
+        return found;
+    };
+    EXPECT_FALSE(exists(KEY_WOW64_64KEY));
+    EXPECT_TRUE(exists(KEY_WOW64_32KEY));
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), view, 0);
+    }
+}
+
 TEST(RegKeyFindingLineTest, WritesEachProblemInGbkAndReplacesWhatGbkLacks) {
     const struct {
         RegKeyProblem problem;
