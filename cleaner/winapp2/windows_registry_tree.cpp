@@ -21,10 +21,14 @@ RegistryStatus StatusOf(LSTATUS status) {
                                                                             : RegistryStatus::Failed;
 }
 
+// A key opened as itself: a symbolic link is opened as the link, never as
+// the key it leads to, so that a walk neither enters nor deletes what lies
+// outside the tree it was given. The links the tree leads through were
+// listed by the walk, which never enters one.
 class OpenedKey {
   public:
     OpenedKey(const winapp2::RegistryPath& key, REGSAM access) {
-        status_ = RegOpenKeyExW(RegistryRootKey(key.root), WideOf(key.keyPath).c_str(), 0,
+        status_ = RegOpenKeyExW(RegistryRootKey(key.root), WideOf(key.keyPath).c_str(), REG_OPTION_OPEN_LINK,
                                 access | RegistryView(key.root), &key_);
     }
     ~OpenedKey() {
@@ -117,9 +121,18 @@ RegistryStatus WindowsRegistryTree::DeleteValue(const winapp2::RegistryPath& key
     return StatusOf(RegDeleteValueW(opened.Handle(), WideOf(name).c_str()));
 }
 
+// RegDeleteKeyExW opens the key it deletes by name and so would delete the
+// key a link leads to; NtDeleteKey deletes the key the handle names.
 RegistryStatus WindowsRegistryTree::DeleteKey(const winapp2::RegistryPath& key) {
-    return StatusOf(
-        RegDeleteKeyExW(RegistryRootKey(key.root), WideOf(key.keyPath).c_str(), RegistryView(key.root), 0));
+    using DeleteOpenedKey = LONG(NTAPI*)(HANDLE);
+    static const auto deleteOpenedKey = reinterpret_cast<DeleteOpenedKey>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    const OpenedKey opened(key, DELETE);
+    if (opened.Status() != ERROR_SUCCESS) {
+        return StatusOf(opened.Status());
+    }
+    return deleteOpenedKey != nullptr && deleteOpenedKey(opened.Handle()) == 0 ? RegistryStatus::Done
+                                                                               : RegistryStatus::Failed;
 }
 
 } // namespace zc

@@ -288,6 +288,48 @@ TEST_F(RegistryCleaningTest, RefusesProtectedKeysWithALineThatNamesTheEntryAndTh
               "此位于 RegKey3\r\n");
 }
 
+// A symbolic link in the tree goes as a link: the key it leads to, here in
+// HKLM, keeps its values and subkeys.
+TEST_F(RegistryCleaningTest, DeletesALinkInTheTreeWithoutEnteringIt) {
+    const std::wstring target = WideOf(top_) + L"\\Target";
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (target + L"\\Below").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &created, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, target.c_str(), L"Precious", REG_DWORD, "\1\2\3\4", 4),
+              ERROR_SUCCESS);
+    Set(u"\\App", L"Version", REG_SZ, Sz(L"2"));
+    HKEY link = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + u"\\App\\Link").c_str(), 0, nullptr,
+                              REG_OPTION_CREATE_LINK, KEY_WRITE | KEY_CREATE_LINK, nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring targetName = L"\\REGISTRY\\MACHINE\\" + target;
+    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                             reinterpret_cast<const BYTE*>(targetName.data()),
+                             static_cast<DWORD>(targetName.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+    ASSERT_TRUE(Exists(u"\\App\\Link\\Below")) << "the link does not lead to its target";
+
+    const RegKeyResult result = Run("RegKey1=" + RuleKey("\\App"));
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.items.size(), 1u);
+    EXPECT_FALSE(Exists(u"\\App"));
+    DWORD precious = 0;
+    DWORD size = sizeof precious;
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, target.c_str(), L"Precious", RRF_RT_REG_DWORD, nullptr,
+                           &precious, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(precious, 0x04030201u);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (target + L"\\Below").c_str(), 0, KEY_READ, &below),
+              ERROR_SUCCESS);
+    RegCloseKey(below);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, WideOf(top_).c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideOf(top_).c_str());
+}
+
 // The program's own width never decides which HKLM it cleans: the key goes
 // from the 64-bit view, its twin in the 32-bit view stays.
 TEST_F(RegistryCleaningTest, CleansHklmInItsSixtyFourBitView) {
