@@ -2,6 +2,7 @@
 
 #include "platform/known_folder.h"
 #include "platform/registry_root.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 
@@ -16,15 +17,8 @@ namespace {
 using winapp2::Folder;
 using winapp2::Presence;
 
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-std::u16string Text(std::wstring_view wide) {
-    return std::u16string(wide.begin(), wide.end());
-}
-
 std::u16string KnownFolder(const KNOWNFOLDERID& id) {
-    return Text(KnownFolderPath(id));
+    return Utf16Of(KnownFolderPath(id));
 }
 
 std::optional<std::u16string> EnvironmentValue(const std::wstring& name) {
@@ -34,7 +28,7 @@ std::optional<std::u16string> EnvironmentValue(const std::wstring& name) {
     }
     std::wstring value(size, L'\0');
     value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
-    return Text(value);
+    return Utf16Of(value);
 }
 
 // The 64-bit folder comes from the environment that 64-bit Windows gives
@@ -136,12 +130,12 @@ std::vector<std::u16string> Winapp2Machine::FoldersOf(Folder folder) {
 }
 
 std::optional<std::u16string> Winapp2Machine::Environment(std::u16string_view name) {
-    return EnvironmentValue(Wide(name));
+    return EnvironmentValue(WideOf(name));
 }
 
 Presence Winapp2Machine::RegistryKey(const winapp2::RegistryPath& key) {
     HKEY opened = nullptr;
-    const LSTATUS status = RegOpenKeyExW(RegistryRootKey(key.root), Wide(key.keyPath).c_str(), 0,
+    const LSTATUS status = RegOpenKeyExW(RegistryRootKey(key.root), WideOf(key.keyPath).c_str(), 0,
                                          KEY_QUERY_VALUE | RegistryView(key.root), &opened);
     if (status == ERROR_SUCCESS) {
         RegCloseKey(opened);
@@ -152,7 +146,7 @@ Presence Winapp2Machine::RegistryKey(const winapp2::RegistryPath& key) {
 
 Presence Winapp2Machine::Path(const std::u16string& path) {
     const RealSystemFolder realSystemFolder;
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return GetLastError() == ERROR_ACCESS_DENIED ? Presence::Denied : Presence::Missing;
     }
@@ -163,7 +157,7 @@ winapp2::FolderListing Winapp2Machine::List(const std::u16string& folder) {
     const RealSystemFolder realSystemFolder;
     winapp2::FolderListing listing;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((Wide(folder) + L"\\*").c_str(), FindExInfoBasic, &found,
+    const HANDLE search = FindFirstFileExW((WideOf(folder) + L"\\*").c_str(), FindExInfoBasic, &found,
                                            FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         listing.denied = GetLastError() == ERROR_ACCESS_DENIED;
@@ -172,7 +166,7 @@ winapp2::FolderListing Winapp2Machine::List(const std::u16string& folder) {
     do {
         const std::wstring_view name = found.cFileName;
         if (name != L"." && name != L"..") {
-            listing.names.push_back({Text(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            listing.names.push_back({Utf16Of(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                                      (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
         }
     } while (FindNextFileW(search, &found));

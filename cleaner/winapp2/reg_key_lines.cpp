@@ -1,12 +1,13 @@
 #include "cleaner/winapp2/reg_key_lines.h"
 
 #include "platform/gbk.h"
+#include "platform/wide_text.h"
 
 namespace zc {
 namespace {
 
 std::string Gbk(const std::u16string& text) {
-    return ToGbk(std::wstring(text.begin(), text.end()));
+    return ToGbk(WideOf(text));
 }
 
 const char* WhatHappened(RegKeyProblem problem) {

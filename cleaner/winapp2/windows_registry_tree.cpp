@@ -1,6 +1,7 @@
 #include "cleaner/winapp2/windows_registry_tree.h"
 
 #include "platform/registry_root.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 
@@ -12,14 +13,6 @@ constexpr DWORD kLongestKeyName = 255;
 // a few times at most.
 constexpr int kReadAttempts = 4;
 
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string Text(const wchar_t* wide, size_t length) {
-    return std::u16string(wide, wide + length);
-}
-
 RegistryStatus StatusOf(LSTATUS status) {
     if (status == ERROR_SUCCESS) {
         return RegistryStatus::Done;
@@ -28,10 +21,14 @@ RegistryStatus StatusOf(LSTATUS status) {
                                                                             : RegistryStatus::Failed;
 }
 
+// A key opened as itself: a symbolic link is opened as the link, never as
+// the key it leads to, so that a walk neither enters nor deletes what lies
+// outside the tree it was given. The links the tree leads through were
+// listed by the walk, which never enters one.
 class OpenedKey {
   public:
     OpenedKey(const winapp2::RegistryPath& key, REGSAM access) {
-        status_ = RegOpenKeyExW(RegistryRootKey(key.root), Wide(key.keyPath).c_str(), 0,
+        status_ = RegOpenKeyExW(RegistryRootKey(key.root), WideOf(key.keyPath).c_str(), REG_OPTION_OPEN_LINK,
                                 access | RegistryView(key.root), &key_);
     }
     ~OpenedKey() {
@@ -69,7 +66,7 @@ LSTATUS ReadValue(HKEY key, DWORD index, RegistryValue& value) {
         status = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type,
                                reinterpret_cast<BYTE*>(value.data.data()), &dataSize);
         if (status == ERROR_SUCCESS) {
-            value.name = Text(name.data(), nameLength);
+            value.name = Utf16Of({name.data(), nameLength});
             value.type = type;
             value.data.resize(dataSize);
         }
@@ -98,7 +95,7 @@ bool ReadSubkeys(HKEY key, std::vector<std::u16string>& subkeys) {
         if (status != ERROR_SUCCESS) {
             return status == ERROR_NO_MORE_ITEMS;
         }
-        subkeys.push_back(Text(name, nameLength));
+        subkeys.push_back(Utf16Of({name, nameLength}));
     }
 }
 
@@ -121,12 +118,21 @@ RegistryStatus WindowsRegistryTree::DeleteValue(const winapp2::RegistryPath& key
     if (opened.Status() != ERROR_SUCCESS) {
         return StatusOf(opened.Status());
     }
-    return StatusOf(RegDeleteValueW(opened.Handle(), Wide(name).c_str()));
+    return StatusOf(RegDeleteValueW(opened.Handle(), WideOf(name).c_str()));
 }
 
+// RegDeleteKeyExW opens the key it deletes by name and so would delete the
+// key a link leads to; NtDeleteKey deletes the key the handle names.
 RegistryStatus WindowsRegistryTree::DeleteKey(const winapp2::RegistryPath& key) {
-    return StatusOf(
-        RegDeleteKeyExW(RegistryRootKey(key.root), Wide(key.keyPath).c_str(), RegistryView(key.root), 0));
+    using DeleteOpenedKey = LONG(NTAPI*)(HANDLE);
+    static const auto deleteOpenedKey = reinterpret_cast<DeleteOpenedKey>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    const OpenedKey opened(key, DELETE);
+    if (opened.Status() != ERROR_SUCCESS) {
+        return StatusOf(opened.Status());
+    }
+    return deleteOpenedKey != nullptr && deleteOpenedKey(opened.Handle()) == 0 ? RegistryStatus::Done
+                                                                               : RegistryStatus::Failed;
 }
 
 } // namespace zc

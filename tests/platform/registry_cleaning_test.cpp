@@ -9,6 +9,7 @@
 #include "cleaner/winapp2/windows_registry_tree.h"
 #include "common/winapp2/reader.h"
 #include "platform/gbk.h"
+#include "platform/wide_text.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,6 @@ namespace {
 using winapp2::RegistryPath;
 using winapp2::RegistryRoot;
 
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string Text(std::wstring_view wide) {
-    return std::u16string(wide.begin(), wide.end());
-}
-
 std::string Bytes(std::wstring_view text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
@@ -46,10 +39,10 @@ void Describe(WindowsRegistryTree& registry, const RegistryPath& key, const std:
               std::vector<std::string>& lines) {
     const RegistryRead read = registry.Read(key);
     ASSERT_EQ(read.status, RegistryStatus::Done);
-    lines.push_back(ToGbk(Wide(relative)));
+    lines.push_back(ToGbk(WideOf(relative)));
     for (const RegistryValue& value : read.content.values) {
         std::ostringstream line;
-        line << ToGbk(Wide(relative + u"|" + value.name)) << " " << value.type << " ";
+        line << ToGbk(WideOf(relative + u"|" + value.name)) << " " << value.type << " ";
         for (const char byte : value.data) {
             line << std::hex << (static_cast<unsigned>(static_cast<unsigned char>(byte)) | 0x100u);
         }
@@ -64,20 +57,20 @@ class RegistryCleaningTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        top_ = u"Software\\ZcTest\\Registry-" + Text(std::to_wstring(GetCurrentProcessId())) + u"-" +
-               Text(ToWide(test->name()));
+        top_ = u"Software\\ZcTest\\Registry-" + Utf16Of(std::to_wstring(GetCurrentProcessId())) + u"-" +
+               Utf16Of(ToWide(test->name()));
         backupPath_ = ToWide(temp_ / "backup.reg");
     }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, Wide(top_).c_str()); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, WideOf(top_).c_str()); }
 
     RegistryPath Key(const std::u16string& below) const { return {RegistryRoot::CurrentUser, top_ + below}; }
     // "HKCU\Software\ZcTest\...\below" for a rule.
-    std::string RuleKey(const std::string& below) const { return "HKCU\\" + ToGbk(Wide(top_)) + below; }
+    std::string RuleKey(const std::string& below) const { return "HKCU\\" + ToGbk(WideOf(top_)) + below; }
 
     void Set(const std::u16string& below, const std::wstring& name, DWORD type, const std::string& data) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                  static_cast<DWORD>(data.size())),
@@ -86,14 +79,14 @@ class RegistryCleaningTest : public ::testing::Test {
     }
     void AddKey(const std::u16string& below) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, nullptr, 0, KEY_READ,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, nullptr, 0, KEY_READ,
                                   nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
     bool Exists(const std::u16string& below) const {
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(top_ + below).c_str(), 0, KEY_READ, &key) !=
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, WideOf(top_ + below).c_str(), 0, KEY_READ, &key) !=
             ERROR_SUCCESS) {
             return false;
         }
@@ -293,6 +286,78 @@ TEST_F(RegistryCleaningTest, RefusesProtectedKeysWithALineThatNamesTheEntryAndTh
               "[ERROR]执行规则  Registry Test "
               "*时，受保护的注册表项不会被删除，已拒绝：HKLM\\SYSTEM\\CurrentControlSet，"
               "此位于 RegKey3\r\n");
+}
+
+// A symbolic link in the tree goes as a link: the key it leads to, here in
+// HKLM, keeps its values and subkeys.
+TEST_F(RegistryCleaningTest, DeletesALinkInTheTreeWithoutEnteringIt) {
+    const std::wstring target = WideOf(top_) + L"\\Target";
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (target + L"\\Below").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &created, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, target.c_str(), L"Precious", REG_DWORD, "\1\2\3\4", 4),
+              ERROR_SUCCESS);
+    Set(u"\\App", L"Version", REG_SZ, Sz(L"2"));
+    HKEY link = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideOf(top_ + u"\\App\\Link").c_str(), 0, nullptr,
+                              REG_OPTION_CREATE_LINK, KEY_WRITE | KEY_CREATE_LINK, nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring targetName = L"\\REGISTRY\\MACHINE\\" + target;
+    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                             reinterpret_cast<const BYTE*>(targetName.data()),
+                             static_cast<DWORD>(targetName.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+    ASSERT_TRUE(Exists(u"\\App\\Link\\Below")) << "the link does not lead to its target";
+
+    const RegKeyResult result = Run("RegKey1=" + RuleKey("\\App"));
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.items.size(), 1u);
+    EXPECT_FALSE(Exists(u"\\App"));
+    DWORD precious = 0;
+    DWORD size = sizeof precious;
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, target.c_str(), L"Precious", RRF_RT_REG_DWORD, nullptr,
+                           &precious, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(precious, 0x04030201u);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (target + L"\\Below").c_str(), 0, KEY_READ, &below),
+              ERROR_SUCCESS);
+    RegCloseKey(below);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, WideOf(top_).c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideOf(top_).c_str());
+}
+
+// The program's own width never decides which HKLM it cleans: the key goes
+// from the 64-bit view, its twin in the 32-bit view stays.
+TEST_F(RegistryCleaningTest, CleansHklmInItsSixtyFourBitView) {
+    const std::wstring key = WideOf(top_);
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY created = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr,
+                                  &created, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(created);
+    }
+    const RegKeyResult result = Run("RegKey1=HKLM\\" + ToGbk(key));
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.items.size(), 1u);
+    const auto exists = [&key](REGSAM view) {
+        HKEY opened = nullptr;
+        const bool found =
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) == ERROR_SUCCESS;
+        if (found) {
+            RegCloseKey(opened);
+        }
+        return found;
+    };
+    EXPECT_FALSE(exists(KEY_WOW64_64KEY));
+    EXPECT_TRUE(exists(KEY_WOW64_32KEY));
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), view, 0);
+    }
 }
 
 TEST(RegKeyFindingLineTest, WritesEachProblemInGbkAndReplacesWhatGbkLacks) {
