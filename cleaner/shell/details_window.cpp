@@ -54,13 +54,15 @@ class DetailsWindow {
 
     void Show(std::shared_ptr<const CleanupReport> report) {
         report_ = std::move(report);
-        order_.resize(report_->files.size());
+        order_.resize(report_->files.size() + report_->registry.size());
         std::iota(order_.begin(), order_.end(), std::size_t{0});
         sortColumn_ = -1;
         SendMessageW(list_, LVM_SETITEMCOUNT, order_.size(), 0);
         InvalidateRect(list_, nullptr, TRUE);
+        const std::string registry =
+            report_->registry.empty() ? "" : "，" + FormatCount(report_->registry.size()) + " 个注册表项";
         SetWindowTextGbk(window_, "查看详情 - " + FormatCount(report_->TotalFiles()) + " 个文件，" +
-                                      FormatByteSize(report_->TotalBytes()));
+                                      FormatByteSize(report_->TotalBytes()) + registry);
     }
 
   private:
@@ -112,10 +114,11 @@ class DetailsWindow {
         if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= order_.size()) {
             return;
         }
-        const RemovedFile& file = report_->files[order_[static_cast<std::size_t>(item.iItem)]];
-        const std::string text = item.iSubItem == kRuleColumn   ? report_->rules[file.rule].name
-                                 : item.iSubItem == kPathColumn ? file.path
-                                                                : FormatByteSize(file.size);
+        const std::size_t row = order_[static_cast<std::size_t>(item.iItem)];
+        const std::string text = item.iSubItem == kRuleColumn   ? RuleOf(row)
+                                 : item.iSubItem == kPathColumn ? PathOf(row)
+                                 : IsFile(row)                  ? FormatByteSize(report_->files[row].size)
+                                                                : "注册表";
         shownText_ = ToWide(text);
         lstrcpynW(item.pszText, shownText_.c_str(), item.cchTextMax);
     }
@@ -124,17 +127,14 @@ class DetailsWindow {
     void SortBy(int column) {
         ascending_ = column == sortColumn_ ? !ascending_ : true;
         sortColumn_ = column;
-        const auto& files = report_->files;
-        const auto& rules = report_->rules;
         auto less = [&](std::size_t a, std::size_t b) {
             switch (column) {
             case kRuleColumn:
-                return files[a].rule != files[b].rule ? rules[files[a].rule].name < rules[files[b].rule].name
-                                                      : a < b;
+                return RuleIndexOf(a) != RuleIndexOf(b) ? RuleOf(a) < RuleOf(b) : a < b;
             case kPathColumn:
-                return files[a].path < files[b].path;
+                return PathOf(a) < PathOf(b);
             default:
-                return files[a].size < files[b].size;
+                return SizeOf(a) < SizeOf(b);
             }
         };
         std::stable_sort(order_.begin(), order_.end(),
@@ -142,10 +142,21 @@ class DetailsWindow {
         InvalidateRect(list_, nullptr, TRUE);
     }
 
+    // Rows are the report's files, then its registry keys and values.
+    bool IsFile(std::size_t row) const { return row < report_->files.size(); }
+    std::size_t RuleIndexOf(std::size_t row) const {
+        return IsFile(row) ? report_->files[row].rule : report_->registry[row - report_->files.size()].rule;
+    }
+    const std::string& RuleOf(std::size_t row) const { return report_->rules[RuleIndexOf(row)].name; }
+    const std::string& PathOf(std::size_t row) const {
+        return IsFile(row) ? report_->files[row].path : report_->registry[row - report_->files.size()].text;
+    }
+    std::uint64_t SizeOf(std::size_t row) const { return IsFile(row) ? report_->files[row].size : 0; }
+
     HWND window_;
     HWND list_ = nullptr;
     std::shared_ptr<const CleanupReport> report_;
-    std::vector<std::size_t> order_; // list row -> file
+    std::vector<std::size_t> order_; // list row -> file or registry item
     int sortColumn_ = -1;
     bool ascending_ = true;
     std::wstring shownText_;

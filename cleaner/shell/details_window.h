@@ -1,6 +1,7 @@
 #pragma once
 // The window behind "查看详情": every file that the last analysis found, with
-// its rule, path and size, in a list sorted by a click on a column header.
+// its rule, path and size, and every registry key and value, in a list sorted
+// by a click on a column header.
 // One at a time: showing it again brings it to the front with the new list.
 // Esc closes it.
 #include "cleaner/script/cleanup_report.h"

@@ -83,6 +83,24 @@ TEST_F(DetailsWindowTest, ListsEveryFileAndSortsByTheClickedColumn) {
     DestroyWindow(details);
 }
 
+TEST_F(DetailsWindowTest, RegistryKeysAndValuesFollowTheFilesAndSortWithThem) {
+    auto report = std::make_shared<CleanupReport>(*report_);
+    report->rules.push_back({"丙", 0, 0, 2});
+    report->registry = {{2, "HKCU\\Software\\Z\\Recent"}, {2, "HKCU\\Software\\A|Last"}};
+    HWND details = ShowDetailsWindow(owner_, report);
+    ASSERT_NE(details, nullptr);
+    const Rows rows = RowsOf(details);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], "丙|HKCU\\Software\\Z\\Recent|注册表");
+    EXPECT_EQ(rows[4], "丙|HKCU\\Software\\A|Last|注册表");
+    ClickColumn(details, 1);
+    EXPECT_EQ(RowsOf(details)[3], "丙|HKCU\\Software\\A|Last|注册表");
+    wchar_t title[128] = {};
+    GetWindowTextW(details, title, 128);
+    EXPECT_EQ(ToGbk(title), "查看详情 - 3 个文件，2.9 KB，2 个注册表项");
+    DestroyWindow(details);
+}
+
 TEST_F(DetailsWindowTest, ShowingAgainReusesTheWindowAndEscClosesIt) {
     HWND details = ShowDetailsWindow(owner_, report_);
     auto smaller = std::make_shared<CleanupReport>();
