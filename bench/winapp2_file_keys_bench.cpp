@@ -5,6 +5,7 @@
 // through the script interpreter, and as many bare walk calls. The cost per
 // FileKey beyond each baseline is what the Winapp2 side adds.
 // Usage: winapp2_file_keys_bench [entries [rounds]]
+#include "bench/quickest.h"
 #include "bench/silent_interface.h"
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
@@ -15,7 +16,6 @@
 #include "platform/winapp2_machine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,17 +24,6 @@
 namespace {
 
 constexpr int kKeysPerEntry = 5;
-
-template <class Work> double Quickest(int rounds, Work work) {
-    double quickest = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        quickest = std::min(quickest,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return quickest;
-}
 
 std::string Missing(int entry) {
     return "ZcBenchMissing" + std::to_string(entry);
@@ -73,7 +62,7 @@ int main(int argc, char** argv) {
     const std::u16string localWide = machine.FoldersOf(zc::winapp2::Folder::LocalAppData).at(0);
     const std::string local = zc::ToGbk(std::wstring(localWide.begin(), localWide.end()));
 
-    const double fileKeys = Quickest(rounds, [&] {
+    const double fileKeys = bench::Quickest(rounds, [&] {
         for (const zc::winapp2::Entry& entry : library.entries) {
             zc::winapp2::RunFileKeys(entry, walk, machine, ui);
         }
@@ -90,13 +79,13 @@ int main(int argc, char** argv) {
         }
         scripts.push_back(script);
     }
-    const double rml = Quickest(rounds, [&] {
+    const double rml = bench::Quickest(rounds, [&] {
         for (const std::string& script : scripts) {
             zc::RunRuleScript(host, deletion, ui, "Bench", script);
         }
     });
     const zc::FileMask mask(u"*.log");
-    const double bareWalk = Quickest(rounds, [&] {
+    const double bareWalk = bench::Quickest(rounds, [&] {
         for (const zc::FileName& folder : folders) {
             zc::RemoveMatchingFiles(walk, folder, "", mask, true);
         }
