@@ -64,24 +64,20 @@ class FuzzFolders : public winapp2::FolderSource {
 
 class FileKeyLicence {
   public:
-    // line: one "FileKey..." line of a Winapp2 entry.
+    // line: a "FileKey..." line, read as the text of a Winapp2 entry (a line
+    // feed in it may start other keys, even other entries).
     FileKeyLicence(testing::MemoryScriptHost& host, winapp2::FolderSource& folders, const std::string& line) {
-        const winapp2::Library library = winapp2::ReadWinapp2("[F *]\n" + line);
-        if (library.entries.size() != 1 || library.entries[0].fileKeys.size() != 1) {
-            return;
-        }
-        const winapp2::FileKey& key = library.entries[0].fileKeys[0];
-        flag_ = key.flag;
-        masks_ = std::vector<FileMask>(key.masks.begin(), key.masks.end());
-        matchesEveryName_ = std::any_of(masks_.begin(), masks_.end(),
-                                        [](const FileMask& mask) { return mask.MatchesEveryName(); });
         for (const std::string& folder : host.ProtectedFolders()) {
             if (const auto resolved = host.files.ResolveDirectory(folder)) {
                 protected_.push_back(FoldCase(resolved->canonical));
             }
         }
-        for (const std::u16string& path : winapp2::ExpandVariables(key.path, folders).paths) {
-            AddPattern(host.files, path);
+        for (const winapp2::Entry& entry : winapp2::ReadWinapp2("[F *]\n" + line).entries) {
+            for (const winapp2::FileKey& key : entry.fileKeys) {
+                for (const std::u16string& path : winapp2::ExpandVariables(key.path, folders).paths) {
+                    AddPattern(host.files, key, path);
+                }
+            }
         }
     }
 
@@ -98,6 +94,9 @@ class FileKeyLicence {
     struct Pattern {
         std::string folder; // folded canonical path of the part before the first wildcard
         std::vector<FileMask> parts;
+        winapp2::FileKeyFlag flag = winapp2::FileKeyFlag::None;
+        std::vector<FileMask> masks;
+        bool matchesEveryName = false;
 
         bool Allows(const FileKeyLicence& licence, const testing::Removal& removal,
                     const std::string& removed) const {
@@ -121,11 +120,11 @@ class FileKeyLicence {
                 }
                 target += (target.back() == '\\' ? "" : "\\") + FoldCase(names[i]);
             }
-            return licence.AllowsBelow(target, removal, removed, names.size() - parts.size());
+            return licence.AllowsBelow(*this, target, removal, removed, names.size() - parts.size());
         }
     };
 
-    void AddPattern(testing::MemoryFiles& files, const std::u16string& path) {
+    void AddPattern(testing::MemoryFiles& files, const winapp2::FileKey& key, const std::u16string& path) {
         std::vector<std::string> parts;
         std::string part;
         for (const char16_t c : path + u'\\') {
@@ -149,7 +148,10 @@ class FileKeyLicence {
         if (!resolved) {
             return;
         }
-        Pattern pattern{FoldCase(resolved->canonical), {}};
+        Pattern pattern{FoldCase(resolved->canonical), {}, key.flag, {}, false};
+        pattern.masks = std::vector<FileMask>(key.masks.begin(), key.masks.end());
+        pattern.matchesEveryName = std::any_of(pattern.masks.begin(), pattern.masks.end(),
+                                               [](const FileMask& mask) { return mask.MatchesEveryName(); });
         for (std::size_t i = wildcard; i < parts.size(); ++i) {
             pattern.parts.emplace_back(parts[i]);
         }
@@ -157,10 +159,10 @@ class FileKeyLicence {
     }
 
     // depth: how many names the removed entry lies below the target folder.
-    bool AllowsBelow(const std::string& target, const testing::Removal& removal, const std::string& removed,
-                     std::size_t depth) const {
-        const bool recurse = flag_ != winapp2::FileKeyFlag::None;
-        if (IsProtectedOrRoot(target) && (recurse || matchesEveryName_)) {
+    bool AllowsBelow(const Pattern& pattern, const std::string& target, const testing::Removal& removal,
+                     const std::string& removed, std::size_t depth) const {
+        const bool recurse = pattern.flag != winapp2::FileKeyFlag::None;
+        if (IsProtectedOrRoot(target) && (recurse || pattern.matchesEveryName)) {
             return false;
         }
         const bool inProtectedBelow =
@@ -174,11 +176,11 @@ class FileKeyLicence {
         case testing::Removal::Kind::File: {
             const std::string name = removal.removed.substr(removal.removed.rfind('\\') + 1);
             return (depth == 1 || (recurse && depth > 1)) &&
-                   std::any_of(masks_.begin(), masks_.end(),
+                   std::any_of(pattern.masks.begin(), pattern.masks.end(),
                                [&](const FileMask& mask) { return mask.Matches(name); });
         }
         case testing::Removal::Kind::Directory:
-            return flag_ == winapp2::FileKeyFlag::RemoveSelf;
+            return pattern.flag == winapp2::FileKeyFlag::RemoveSelf;
         case testing::Removal::Kind::Link:
             break;
         }
@@ -204,9 +206,6 @@ class FileKeyLicence {
         return false;
     }
 
-    winapp2::FileKeyFlag flag_ = winapp2::FileKeyFlag::None;
-    std::vector<FileMask> masks_;
-    bool matchesEveryName_ = false;
     std::vector<std::string> protected_;
     std::vector<Pattern> patterns_;
 };
