@@ -3,11 +3,11 @@
 // cutting them into lines and copying each, without reading a key. The ratio
 // is what understanding the file costs beyond touching every line.
 // Usage: winapp2_read_bench [entries [rounds]]
+#include "bench/quickest.h"
 #include "common/winapp2/reader.h"
 #include "tests/winapp2/synthetic_library.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,18 +26,6 @@ size_t CopyLines(std::string_view bytes) {
     return characters;
 }
 
-// The quickest of the rounds, in seconds.
-template <class Work> double Quickest(int rounds, Work work) {
-    double quickest = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        quickest = std::min(quickest,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return quickest;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,9 +34,10 @@ int main(int argc, char** argv) {
     const std::string text = zc::winapp2::SyntheticWinapp2(entries);
 
     size_t read = 0;
-    const double reading = Quickest(rounds, [&] { read = zc::winapp2::ReadWinapp2(text).entries.size(); });
+    const double reading =
+        bench::Quickest(rounds, [&] { read = zc::winapp2::ReadWinapp2(text).entries.size(); });
     size_t copied = 0;
-    const double baseline = Quickest(rounds, [&] { copied = CopyLines(text); });
+    const double baseline = bench::Quickest(rounds, [&] { copied = CopyLines(text); });
     if (read != static_cast<size_t>(entries) || copied == 0) {
         std::printf("read %zu of %d entries\n", read, entries);
         return 1;

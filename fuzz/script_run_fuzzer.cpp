@@ -15,8 +15,12 @@
 // protected folder, nothing in a protected folder below the named directory
 // and no cloud placeholder is ever removed; and every removal through a
 // directory handle removes the very entry the listing gave, by its exact name.
-// Then the whole script runs at once on a fresh machine and must remove
-// exactly the same, in the same order.
+// Lines that begin with "FileKey" are Winapp2 FileKeys, each run as an entry
+// of its own over the same machine and held to its own licence
+// (file_key_licence.h).
+// Then the whole script runs at once on a fresh machine (its runs of script
+// lines at once, the FileKeys between them) and must remove exactly the
+// same, in the same order.
 // An analysis of the same lines on a third machine removes nothing; each
 // file it counts must be one the line may remove, and every file the run
 // removed must be among those it counted. The machine holds names with final
@@ -26,9 +30,11 @@
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/tallying_disposal.h"
 #include "cleaner/script/variables.h"
+#include "cleaner/winapp2/file_keys.h"
 #include "common/file_mask.h"
 #include "common/folded_names.h"
 #include "common/gbk_text.h"
+#include "fuzz/file_key_licence.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/support/recording_ui.h"
@@ -290,6 +296,36 @@ class IdentifyingAnalysis : public zc::TallyingDisposal {
     zc::CleanupReport& report_;
 };
 
+bool IsFileKey(const std::string& line) {
+    return StartsWith(line, "FileKey");
+}
+
+// One FileKey line as a Winapp2 entry of its own.
+void RunFileKeyLine(MemoryScriptHost& host, zc::FileDisposal& disposal, zc::UserInterface& ui,
+                    const std::string& line) {
+    zc::fuzzing::FuzzFolders folders;
+    for (const zc::winapp2::Entry& entry : zc::winapp2::ReadWinapp2("[F *]\n" + line).entries) {
+        zc::winapp2::RunFileKeys(entry, {host.files, disposal, &host.ProtectedIdentities(), nullptr}, folders,
+                                 ui);
+    }
+}
+
+// Runs the script's lines of script at once and its FileKeys between them.
+void RunWhole(MemoryScriptHost& host, zc::UserInterface& ui, const std::vector<std::string>& lines) {
+    zc::PlainDeletion deletion;
+    std::string block;
+    for (const std::string& line : lines) {
+        if (IsFileKey(line)) {
+            zc::RunRuleScript(host, ui, "R", block);
+            block.clear();
+            RunFileKeyLine(host, deletion, ui, line);
+        } else {
+            block += line + "\r\n";
+        }
+    }
+    zc::RunRuleScript(host, ui, "R", block);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -302,7 +338,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     analysis.BeginRule("R");
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
-    for (const std::string& line : zc::SplitText(script, "\r\n")) {
+    const std::vector<std::string> lines = zc::SplitText(script, "\r\n");
+    for (const std::string& line : lines) {
+        if (IsFileKey(line)) {
+            zc::fuzzing::FuzzFolders folders;
+            const zc::fuzzing::FileKeyLicence licence(host, folders, line);
+            const std::size_t before = host.files.Removals().size();
+            zc::PlainDeletion deletion;
+            RunFileKeyLine(host, deletion, ui, line);
+            const std::vector<Removal>& removals = host.files.Removals();
+            for (std::size_t i = before; i < removals.size(); ++i) {
+                FUZZ_CHECK(licence.Allows(removals[i]));
+            }
+
+            const zc::fuzzing::FileKeyLicence analysisLicence(analysed, folders, line);
+            const std::size_t counted = report.files.size();
+            RunFileKeyLine(analysed, analysis, ui, line);
+            for (std::size_t i = counted; i < report.files.size(); ++i) {
+                Removal removal;
+                removal.removed = analysed.files.PathOfIdentity(analysis.identities[i]).value_or("");
+                FUZZ_CHECK(!removal.removed.empty() && analysisLicence.Allows(removal));
+            }
+            continue;
+        }
         const LineLicence licence(host, zc::ExpandVariables(host, line, "R"));
         const std::size_t before = host.files.Removals().size();
         zc::RunRuleScript(host, ui, "R", line);
@@ -333,7 +391,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MemoryScriptHost wholeRun;
     BuildMachine(wholeRun);
-    zc::RunRuleScript(wholeRun, ui, "R", script);
+    if (std::any_of(lines.begin(), lines.end(), IsFileKey)) {
+        RunWhole(wholeRun, ui, lines);
+    } else {
+        zc::RunRuleScript(wholeRun, ui, "R", script);
+    }
     FUZZ_CHECK(SameRemovals(wholeRun.files.Removals(), host.files.Removals()));
     return 0;
 }
