@@ -1,5 +1,6 @@
 #include "platform/winapp2_machine.h"
 
+#include "common/winapp2/text16.h"
 #include "platform/known_folder.h"
 #include "platform/registry_root.h"
 #include "platform/wide_text.h"
@@ -144,18 +145,40 @@ Presence Winapp2Machine::RegistryKey(const winapp2::RegistryPath& key) {
     return status == ERROR_ACCESS_DENIED ? Presence::Denied : Presence::Missing;
 }
 
+bool Winapp2Machine::IsBelowMissingFolder(const std::u16string& foldedPath) const {
+    for (std::size_t end = foldedPath.find(u'\\'); end != std::u16string::npos;
+         end = foldedPath.find(u'\\', end + 1)) {
+        if (missingFolders_.count(foldedPath.substr(0, end)) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Presence Winapp2Machine::Path(const std::u16string& path) {
+    const std::u16string folded = winapp2::FoldCase(path);
+    if (IsBelowMissingFolder(folded)) {
+        return Presence::Missing;
+    }
     const RealSystemFolder realSystemFolder;
     const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return GetLastError() == ERROR_ACCESS_DENIED ? Presence::Denied : Presence::Missing;
+        const DWORD error = GetLastError();
+        // The path's folder itself is not there.
+        if (error == ERROR_PATH_NOT_FOUND && folded.find(u'\\') != std::u16string::npos) {
+            missingFolders_.insert(folded.substr(0, folded.rfind(u'\\')));
+        }
+        return error == ERROR_ACCESS_DENIED ? Presence::Denied : Presence::Missing;
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Folder : Presence::File;
 }
 
 winapp2::FolderListing Winapp2Machine::List(const std::u16string& folder) {
-    const RealSystemFolder realSystemFolder;
     winapp2::FolderListing listing;
+    if (IsBelowMissingFolder(winapp2::FoldCase(folder) + u"\\")) {
+        return listing;
+    }
+    const RealSystemFolder realSystemFolder;
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileExW((WideOf(folder) + L"\\*").c_str(), FindExInfoBasic, &found,
                                            FindExSearchNameMatch, nullptr, 0);

@@ -7,6 +7,7 @@
 #include "common/winapp2/variables.h"
 
 #include <map>
+#include <unordered_set>
 
 namespace zc {
 
@@ -22,7 +23,12 @@ class Winapp2Machine : public winapp2::FolderSource, public winapp2::DetectionPr
     winapp2::WindowsVersion Version() override;
 
   private:
+    // Below a folder the system said is missing, nothing is asked again: a
+    // library names many paths below the same vendor's folder.
+    bool IsBelowMissingFolder(const std::u16string& foldedPath) const;
+
     std::map<winapp2::Folder, std::vector<std::u16string>> folders_;
+    std::unordered_set<std::u16string> missingFolders_; // folded
 };
 
 } // namespace zc

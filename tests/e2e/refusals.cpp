@@ -56,7 +56,7 @@ void Refusals(const ScenarioFolders& folders) {
     cleaner.ChooseMenu(ids::kMenuImport);
     HWND fileDialog = WaitForFileDialog(cleaner.ProcessId());
     const std::vector<std::string> types = FileTypes(fileDialog);
-    Require(types == std::vector<std::string>{"规则包 (*.zcp)", "所有文件 (*.*)"},
+    Require(types == std::vector<std::string>{"规则包 (*.zcp)", "Winapp2 规则库 (*.ini)", "所有文件 (*.*)"},
             "the open-file dialog offers " + std::to_string(types.size()) +
                 " other file types, the first \"" + (types.empty() ? "" : types[0]) + "\"");
     CancelFileDialog(fileDialog);
