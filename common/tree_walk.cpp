@@ -86,7 +86,8 @@ class Walker {
         case EntryKind::File:
             if (!rules_.mask || rules_.mask->Matches(entry.name)) {
                 FoundFile file{frame.handle,          &entry,     0,
-                               {volume_, entry.file}, entry.size, ShownPathOf(entry)};
+                               {volume_, entry.file}, entry.size, ShownPathOf(entry),
+                               std::u16string_view(exact_).substr(0, frame.exactLength)};
                 if (walk_.disposal.RemoveFile(tree_, std::move(file))) {
                     ++removedFiles_;
                 } else {
@@ -293,7 +294,7 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
         break;
     case EntryKind::File:
         gone = walk.disposal.RemoveFile(
-            walk.tree, {0, nullptr, target->handle, target->identity, target->size, shownPath});
+            walk.tree, {0, nullptr, target->handle, target->identity, target->size, shownPath, path});
         break;
     }
     return {gone ? WalkOutcome::Done : WalkOutcome::Failed, gone ? 1 : 0};

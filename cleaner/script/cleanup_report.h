@@ -15,6 +15,8 @@ struct RuleTally {
     std::string name;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
+    // In a recoverable run: files that stayed because their volume has no quarantine.
+    std::uint64_t keptWithoutQuarantine = 0;
 };
 
 struct RemovedFile {

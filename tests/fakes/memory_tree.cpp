@@ -179,6 +179,45 @@ bool MemoryFiles::RemoveOpened(Handle handle) {
     return true;
 }
 
+bool MemoryFiles::MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
+                                const BeforeMove& beforeMove) {
+    Node* parent = HandleNode(directory);
+    return parent && MoveInto(parent->ExactChild(entry.name), folder, newName, beforeMove);
+}
+
+bool MemoryFiles::MoveOpened(Handle file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) {
+    return MoveInto(HandleNode(file), folder, newName, beforeMove);
+}
+
+bool MemoryFiles::MoveInto(Node* file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) {
+    Node* into = HandleNode(folder);
+    if (!file || !file->parent || file->kind != Kind::File || file->readOnly || !into ||
+        into->kind != Kind::Directory || newName.empty() || into->ExactChild(newName) ||
+        CanonicalOf(*file)[0] != CanonicalOf(*into)[0] || !beforeMove(file->times)) {
+        return false;
+    }
+    auto& siblings = file->parent->children;
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const std::unique_ptr<Node>& child) { return child.get() == file; });
+    std::unique_ptr<Node> moved = std::move(*at);
+    siblings.erase(at);
+    moved->name = TextOf(newName);
+    moved->exactName = newName;
+    moved->shortName = ShortNameAmong(*into, moved->name);
+    moved->parent = into;
+    into->children.push_back(std::move(moved));
+    return true;
+}
+
+bool MemoryFiles::SetTimes(const std::string& path, const FileTimes& times) {
+    Located found;
+    if (!Locate(path, found)) {
+        return false;
+    }
+    found.node->times = times;
+    return true;
+}
+
 bool MemoryFiles::RemoveLink(const FileName& path) {
     if (path.compare(0, 4, kExactPrefix) != 0) {
         return RemoveLink(TextOf(path));
