@@ -42,8 +42,8 @@ inline bool DeleteFoundFile(FileTree& tree, const FoundFile& file, bool evenRead
 }
 
 // Moves the file through its directory or its own handle into an open folder.
-inline bool MoveFoundFile(FileTree& tree, const FoundFile& file, FileTree::Handle folder, const FileName& newName,
-                          const FileTree::BeforeMove& beforeMove) {
+inline bool MoveFoundFile(FileTree& tree, const FoundFile& file, FileTree::Handle folder,
+                          const FileName& newName, const FileTree::BeforeMove& beforeMove) {
     return file.directory != 0 ? tree.MoveChildFile(file.directory, *file.entry, folder, newName, beforeMove)
                                : tree.MoveOpened(file.opened, folder, newName, beforeMove);
 }

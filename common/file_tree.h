@@ -106,10 +106,11 @@ class FileTree {
     // the directory by its exact name, into an open folder on the same volume
     // under a new name; never a copy, never over an existing entry. A
     // read-only file stays, as it would for a removal.
-    virtual bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
-                               const BeforeMove& beforeMove) = 0;
+    virtual bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder,
+                               const FileName& newName, const BeforeMove& beforeMove) = 0;
     // Moves an opened file the same way.
-    virtual bool MoveOpened(Handle file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) = 0;
+    virtual bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                            const BeforeMove& beforeMove) = 0;
     // Removes the link at the path itself, never what it leads to.
     virtual bool RemoveLink(const FileName& path) = 0;
     virtual void Close(Handle handle) = 0;

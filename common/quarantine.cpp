@@ -33,8 +33,9 @@ FileName AsciiName(std::uint64_t number) {
 } // namespace
 
 std::string ManifestLine(const QuarantinedFile& file) {
-    return Utf16ToUtf8(file.stored) + '\t' + std::to_string(file.size) + '\t' + std::to_string(file.times.created) +
-           '\t' + std::to_string(file.times.written) + '\t' + Utf16ToUtf8(file.original) + '\n';
+    return Utf16ToUtf8(file.stored) + '\t' + std::to_string(file.size) + '\t' +
+           std::to_string(file.times.created) + '\t' + std::to_string(file.times.written) + '\t' +
+           Utf16ToUtf8(file.original) + '\n';
 }
 
 std::optional<QuarantinedFile> ParseManifestLine(const std::string& line) {

@@ -17,7 +17,7 @@ inline constexpr char kManifestName[] = "manifest.txt";
 
 // What the manifest says of one file.
 struct QuarantinedFile {
-    FileName stored;   // its name in the run's folder
+    FileName stored; // its name in the run's folder
     std::uint64_t size = 0;
     FileTimes times;
     FileName original; // the full path it had

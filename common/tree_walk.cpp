@@ -85,8 +85,12 @@ class Walker {
         switch (entry.kind) {
         case EntryKind::File:
             if (!rules_.mask || rules_.mask->Matches(entry.name)) {
-                FoundFile file{frame.handle,          &entry,     0,
-                               {volume_, entry.file}, entry.size, ShownPathOf(entry),
+                FoundFile file{frame.handle,
+                               &entry,
+                               0,
+                               {volume_, entry.file},
+                               entry.size,
+                               ShownPathOf(entry),
                                std::u16string_view(exact_).substr(0, frame.exactLength)};
                 if (walk_.disposal.RemoveFile(tree_, std::move(file))) {
                     ++removedFiles_;

@@ -92,7 +92,8 @@ std::uint64_t Ticks(const LARGE_INTEGER& time) {
 
 // Renames an open file into the folder under the new name, never replacing
 // what is there; a rename never leaves the volume.
-bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName, const FileTree::BeforeMove& beforeMove) {
+bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
+                  const FileTree::BeforeMove& beforeMove) {
     const NtSetInformationFileRoutine setInformation = SetInformationRoutine();
     FILE_BASIC_INFO basic;
     if (!setInformation || newName.empty() || newName.size() * sizeof(wchar_t) > 0xFFFE ||
@@ -109,7 +110,8 @@ bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName, const Fil
     rename->FileNameLength = nameBytes;
     std::copy(newName.begin(), newName.end(), reinterpret_cast<char16_t*>(rename->FileName));
     IO_STATUS_BLOCK status{};
-    return setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) == 0;
+    return setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) ==
+           0;
 }
 
 bool MarkForDeletion(HANDLE handle) {
@@ -265,8 +267,9 @@ class WindowsTree : public FileTree {
 
     bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
                        const BeforeMove& beforeMove) override {
-        const HANDLE file = OpenRelative(AsHandle(directory), entry.name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        const HANDLE file =
+            OpenRelative(AsHandle(directory), entry.name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
         if (!file) {
             return false;
         }
@@ -275,7 +278,8 @@ class WindowsTree : public FileTree {
         return moved;
     }
 
-    bool MoveOpened(Handle file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) override {
+    bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                    const BeforeMove& beforeMove) override {
         return MoveOpenFile(AsHandle(file), AsHandle(folder), newName, beforeMove);
     }
 

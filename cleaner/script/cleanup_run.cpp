@@ -1,18 +1,19 @@
 #include "cleaner/script/cleanup_run.h"
 
 #include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/recoverable_cleaning.h"
 #include "cleaner/script/run_record.h"
 #include "cleaner/script/running_programs.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/script/tallying_disposal.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -83,7 +84,8 @@ std::string FilesAndSpace(std::uint64_t files, std::uint64_t bytes) {
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
         return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
-               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") + "\r\n";
+               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") +
+               "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
            FormatByteSize(rule.bytes) + "\r\n";
@@ -94,10 +96,8 @@ std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
         return "[分析]合计：" + FormatCount(report.TotalFiles()) + " 个文件，可释放 " +
                FormatByteSize(report.TotalBytes()) + "\r\n";
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof(seconds), "%.1f", report.seconds);
     return "[系统状态]本次清理共删除 " + FormatCount(report.TotalFiles()) + " 个文件，释放 " +
-           FormatByteSize(report.TotalBytes()) + "，用时 " + seconds + " 秒\r\n";
+           FormatByteSize(report.TotalBytes()) + "，用时 " + FormatSeconds(report.seconds) + " 秒\r\n";
 }
 
 } // namespace
@@ -131,23 +131,30 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     if (record) {
         disposal.RecordTo(*record);
     }
+    const CleaningMethod method = ReadCleaningMethod(core);
+    std::optional<RecoverableCleaning> recoverable;
+    if (!analysing && method.recoverable) {
+        recoverable.emplace(record->Name(), method.days);
+        disposal.MoveTo(recoverable->Mover());
+    }
 
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {
         if (rule.skipLine.empty() && Contains(request.skip, rule.name)) {
-            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) + " 正在运行，已跳过规则  " +
-                            rule.name + "!\r\n";
+            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) +
+                            " 正在运行，已跳过规则  " + rule.name + "!\r\n";
         }
     }
-    const int toRun = static_cast<int>(
-        std::count_if(rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
+    const int toRun = static_cast<int>(std::count_if(
+        rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
     std::vector<RunningProgram> running;
     if (analysing) {
         running = RunningProgramsOf(core, RulesThatRun(core, request.only), RunningImageNames());
     }
     const auto runningProgramOf = [&running](const std::string& rule) {
-        const auto found = std::find_if(running.begin(), running.end(),
-                                        [&rule](const RunningProgram& program) { return program.rule == rule; });
+        const auto found =
+            std::find_if(running.begin(), running.end(),
+                         [&rule](const RunningProgram& program) { return program.rule == rule; });
         return found == running.end() ? std::string() : found->programName;
     };
     int ran = 0;
@@ -170,15 +177,21 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         }
         disposal.BeginRule(rule.name);
         RunRuleScript(host, disposal, pane, rule.name, script);
-        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), runningProgramOf(rule.name)));
+        pane.AppendCleanupLog(recoverable
+                                  ? recoverable->RuleLine(report.rules.back())
+                                  : RuleLine(request.mode, report.rules.back(), runningProgramOf(rule.name)));
     }
     report.stopped = disposal.Stopped();
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (report.stopped) {
         pane.AppendCleanupLog("[系统状态]已停止\r\n");
     }
+    if (!analysing) {
+        PurgeOldQuarantineRuns(method.days);
+    }
     if (!report.rules.empty()) {
-        pane.AppendCleanupLog(TotalLine(request.mode, report));
+        pane.AppendCleanupLog(recoverable ? recoverable->TotalLine(report, FormatSeconds(report.seconds))
+                                          : TotalLine(request.mode, report));
     }
     DeleteOneFile(core.PathOf(paths::kVariableStore));
     if (record) {

@@ -71,7 +71,7 @@ class LineRunner : public WalkObserver {
 
     void RemoveFile(const std::string& path) {
         const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
-        if (!file) {
+        if (!file || IsOffLimits(file->Text())) {
             ReportRefusal(path);
             return;
         }
@@ -111,7 +111,7 @@ class LineRunner : public WalkObserver {
             return; // names no folder
         }
         const WalkOutcome outcome =
-            tree && !IsProtectedSpelling(tree->Text())
+            tree && !IsProtectedSpelling(tree->Text()) && !IsOffLimits(tree->Text())
                 ? zc::RemoveTree(WalkFor(), tree_.FromText(tree->Text()), tree->Text(), true).outcome
                 : WalkOutcome::Refused;
         if (outcome == WalkOutcome::Refused) {
@@ -160,7 +160,7 @@ class LineRunner : public WalkObserver {
             directory &&
             (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
             (recurse || FileMask(mask).MatchesEveryName());
-        if (!directory || sweepsProtectedFolder ||
+        if (!directory || sweepsProtectedFolder || IsOffLimits(directory->Text()) ||
             DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, this).outcome ==
                 WalkOutcome::Refused) {
             ReportRefusal(path);
@@ -171,6 +171,8 @@ class LineRunner : public WalkObserver {
     bool IsProtectedSpelling(const std::string& path) {
         return host_.ProtectedIdentities().IsSpelledAs(path);
     }
+
+    bool IsOffLimits(const std::string& path) { return host_.ProtectedIdentities().IsOffLimits(path); }
 
     void ReportRefusal(const std::string& path) {
         ReportError("时，路径不完整或受保护，已拒绝删除：" + path);

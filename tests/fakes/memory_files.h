@@ -149,7 +149,8 @@ class MemoryFiles : public FileTree {
     // A move keeps the entry's number and times; it fails across drives.
     bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
                        const BeforeMove& beforeMove) override;
-    bool MoveOpened(Handle file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) override;
+    bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                    const BeforeMove& beforeMove) override;
     // Removes a link only, never its target.
     bool RemoveLink(const FileName& path) override;
     void Close(Handle handle) override;

@@ -179,13 +179,14 @@ bool MemoryFiles::RemoveOpened(Handle handle) {
     return true;
 }
 
-bool MemoryFiles::MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
-                                const BeforeMove& beforeMove) {
+bool MemoryFiles::MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder,
+                                const FileName& newName, const BeforeMove& beforeMove) {
     Node* parent = HandleNode(directory);
     return parent && MoveInto(parent->ExactChild(entry.name), folder, newName, beforeMove);
 }
 
-bool MemoryFiles::MoveOpened(Handle file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) {
+bool MemoryFiles::MoveOpened(Handle file, Handle folder, const FileName& newName,
+                             const BeforeMove& beforeMove) {
     return MoveInto(HandleNode(file), folder, newName, beforeMove);
 }
 

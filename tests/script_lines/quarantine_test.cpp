@@ -96,8 +96,9 @@ struct RecoverableRun {
 
 TEST(Quarantine, ARecoverableRunMovesEveryFileWithItsNumberAndTimesAndRemovesTheEmptiedFolders) {
     RecoverableRun run;
-    const Names files = {"C:\\t\\a.log", "C:\\t\\sub\\deep\\b.tmp", "C:\\t\\sub\\c.txt", "C:\\l\\x.log",
-                         "C:\\l\\y.txt", "C:\\one.dat"};
+    const Names files = {"C:\\t\\a.log",      "C:\\t\\sub\\deep\\b.tmp",
+                         "C:\\t\\sub\\c.txt", "C:\\l\\x.log",
+                         "C:\\l\\y.txt",      "C:\\one.dat"};
     std::map<std::string, std::uint64_t> numbers;
     for (std::size_t i = 0; i < files.size(); ++i) {
         ASSERT_TRUE(run.host.files.AddFile(files[i], false, 100 + i));
@@ -130,7 +131,8 @@ TEST(Quarantine, ARecoverableRunMovesEveryFileWithItsNumberAndTimesAndRemovesThe
               (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\1", "C:\\Q\\run\\2", "C:\\Q\\run\\3",
                      "C:\\Q\\run\\4", "C:\\Q\\run\\5", "C:\\l", "C:\\l\\y.txt"}));
     for (const testing::Removal& removal : run.host.files.Removals()) {
-        EXPECT_EQ(removal.kind, testing::Removal::Kind::Directory) << removal.removed << ": files are moved only";
+        EXPECT_EQ(removal.kind, testing::Removal::Kind::Directory)
+            << removal.removed << ": files are moved only";
     }
     EXPECT_EQ(run.report.rules.back().files, 5u);
     EXPECT_EQ(run.report.rules.back().bytes, 100u + 101 + 102 + 103 + 105);
@@ -196,8 +198,7 @@ TEST(Quarantine, AMoveIntoAFolderOnAnotherDriveOrOverAnEntryFails) {
     EXPECT_FALSE(files.MoveChildFile(directory->handle, entries[0], otherDrive->handle, u"a", always));
     EXPECT_FALSE(files.MoveChildFile(directory->handle, entries[0], sameDrive->handle, u"TAKEN", always));
     EXPECT_TRUE(files.MoveChildFile(directory->handle, entries[0], sameDrive->handle, u"a", always));
-    EXPECT_EQ(files.Paths(), (Names{"C:\\", "C:\\q", "C:\\q\\a", "C:\\q\\taken", "C:\\t", "D:\\",
-                                    "D:\\q"}));
+    EXPECT_EQ(files.Paths(), (Names{"C:\\", "C:\\q", "C:\\q\\a", "C:\\q\\taken", "C:\\t", "D:\\", "D:\\q"}));
 }
 
 // A run stopped after some moves, as a killed one would be, leaves a manifest
@@ -231,12 +232,34 @@ TEST(Quarantine, ARunCutOffHalfWayLeavesAManifestOfEveryFileItMoved) {
     const std::vector<QuarantinedFile> manifest = ManifestOf(run.folders.manifests['C']);
     ASSERT_EQ(manifest.size(), 3u);
     for (const QuarantinedFile& moved : manifest) {
-        EXPECT_TRUE(run.host.files.EntryPath("C:\\Q\\run\\" + run.host.files.ToText(moved.stored)).has_value());
+        EXPECT_TRUE(
+            run.host.files.EntryPath("C:\\Q\\run\\" + run.host.files.ToText(moved.stored)).has_value());
         EXPECT_FALSE(run.host.files.EntryPath(run.host.files.ToText(moved.original).substr(4)).has_value());
     }
-    EXPECT_EQ(run.host.files.Paths(), (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\1", "C:\\Q\\run\\2",
-                                             "C:\\Q\\run\\3", "C:\\t", "C:\\t\\f3.txt", "C:\\t\\f4.txt",
-                                             "C:\\t\\f5.txt"}));
+    EXPECT_EQ(run.host.files.Paths(),
+              (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\1", "C:\\Q\\run\\2", "C:\\Q\\run\\3",
+                     "C:\\t", "C:\\t\\f3.txt", "C:\\t\\f4.txt", "C:\\t\\f5.txt"}));
+}
+
+TEST(Quarantine, NoRuleReachesIntoTheQuarantineHoweverItSpellsIt) {
+    const char* const scripts[] = {
+        "RMF C:\\Q\\run\\1",      "RMF c:\\q\\RUN\\manifest.txt",
+        "RML C:\\Q\\run 1 False", "RML C:\\Q\\run *.txt False",
+        "RML C:\\Q *.* True",     "RMR C:\\Q\\run",
+        "RMR C:\\Q\\.\\run\\",    "RMR C:\\Q",
+        "RML C:\\ *.txt True",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        MemoryScriptHost host;
+        host.offLimits = {"C:\\Q"};
+        for (const char* file : {"C:\\Q\\run\\1", "C:\\Q\\run\\manifest.txt"}) {
+            ASSERT_TRUE(host.files.AddFile(file));
+        }
+        testing::RecordingUserInterface ui;
+        RunRuleScript(host, ui, "R", script);
+        EXPECT_TRUE(host.files.Removals().empty());
+    }
 }
 
 TEST(Quarantine, AManifestLineReadsBackAsWrittenAndACutLineDoesNot) {
@@ -250,9 +273,10 @@ TEST(Quarantine, AManifestLineReadsBackAsWrittenAndACutLineDoesNot) {
     EXPECT_EQ(back->times.written, 7u);
     EXPECT_EQ(back->original, file.original);
 
-    for (const std::string& bad : {line.substr(0, line.size() - 1), line.substr(0, 5), std::string("\n"),
-                                   std::string("1\tx\t6\t7\tC:\\a\n"), std::string("1\t2\t6\t7\n"),
-                                   std::string("1\t2\t6\t7\tC:\\a\tb\n"), std::string("1\t2\t6\t7\t\xff\n")}) {
+    for (const std::string& bad :
+         {line.substr(0, line.size() - 1), line.substr(0, 5), std::string("\n"),
+          std::string("1\tx\t6\t7\tC:\\a\n"), std::string("1\t2\t6\t7\n"),
+          std::string("1\t2\t6\t7\tC:\\a\tb\n"), std::string("1\t2\t6\t7\t\xff\n")}) {
         EXPECT_FALSE(ParseManifestLine(bad).has_value()) << bad;
     }
 }
