@@ -84,8 +84,7 @@ std::string FilesAndSpace(std::uint64_t files, std::uint64_t bytes) {
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
         return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
-               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") +
-               "\r\n";
+               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") + "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
            FormatByteSize(rule.bytes) + "\r\n";
@@ -141,20 +140,19 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {
         if (rule.skipLine.empty() && Contains(request.skip, rule.name)) {
-            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) +
-                            " 正在运行，已跳过规则  " + rule.name + "!\r\n";
+            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) + " 正在运行，已跳过规则  " +
+                            rule.name + "!\r\n";
         }
     }
-    const int toRun = static_cast<int>(std::count_if(
-        rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
+    const int toRun = static_cast<int>(
+        std::count_if(rules.begin(), rules.end(), [](const ListedRule& rule) { return rule.skipLine.empty(); }));
     std::vector<RunningProgram> running;
     if (analysing) {
         running = RunningProgramsOf(core, RulesThatRun(core, request.only), RunningImageNames());
     }
     const auto runningProgramOf = [&running](const std::string& rule) {
-        const auto found =
-            std::find_if(running.begin(), running.end(),
-                         [&rule](const RunningProgram& program) { return program.rule == rule; });
+        const auto found = std::find_if(running.begin(), running.end(),
+                                        [&rule](const RunningProgram& program) { return program.rule == rule; });
         return found == running.end() ? std::string() : found->programName;
     };
     int ran = 0;
