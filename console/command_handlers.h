@@ -14,5 +14,7 @@ ExitCode DeleteRules(const CommandContext& context);
 ExitCode CheckRuleFile(const CommandContext& context);
 ExitCode AnalyseRules(const CommandContext& context);
 ExitCode RunRules(const CommandContext& context);
+ExitCode RestoreFromQuarantine(const CommandContext& context);
+ExitCode PurgeQuarantineCommand(const CommandContext& context);
 
 } // namespace zc

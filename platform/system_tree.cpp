@@ -6,7 +6,6 @@
 #include <winternl.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
 namespace zc {
@@ -103,7 +102,9 @@ bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
         return false;
     }
     const ULONG nameBytes = static_cast<ULONG>(newName.size() * sizeof(wchar_t));
-    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes);
+    // Never shorter than the structure itself, whose name part holds one
+    // character: a shorter buffer is refused.
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = FALSE;
     rename->RootDirectory = folder;

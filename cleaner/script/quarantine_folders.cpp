@@ -44,15 +44,6 @@ std::wstring CurrentUserSid() {
     return text;
 }
 
-// "\\?\C:\a" and "\\?\UNC\s\sh\a" as "C:\a" and "\\s\sh\a".
-std::wstring PlainPath(const FileName& path) {
-    std::wstring wide(path.begin(), path.end());
-    if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
-        return L"\\\\" + wide.substr(8);
-    }
-    return wide.compare(0, 4, L"\\\\?\\") == 0 ? wide.substr(4) : wide;
-}
-
 std::wstring VolumeRootOf(const FileName& path) {
     const std::wstring plain = PlainPath(path);
     std::wstring root(plain.size() + 2, L'\0');
@@ -68,18 +59,23 @@ std::wstring VolumeRootOf(const FileName& path) {
 
 } // namespace
 
+std::wstring PlainPath(const FileName& path) {
+    std::wstring wide(path.begin(), path.end());
+    if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        return L"\\\\" + wide.substr(8);
+    }
+    return wide.compare(0, 4, L"\\\\?\\") == 0 ? wide.substr(4) : wide;
+}
+
 std::wstring UserQuarantineOn(const std::wstring& volumeRoot) {
     static const std::wstring sid = CurrentUserSid();
     return sid.empty() ? L"" : volumeRoot + kQuarantineFolderName + L"\\" + sid;
 }
 
-bool MakeUserOnlyFolder(const std::wstring& path) {
-    if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        return false;
-    }
+std::vector<unsigned char> UserOnlyAccessList() {
     std::vector<unsigned char> user = ProcessUser();
     if (user.empty()) {
-        return false;
+        return {};
     }
     EXPLICIT_ACCESSW access{};
     access.grfAccessPermissions = GENERIC_ALL;
@@ -90,15 +86,25 @@ bool MakeUserOnlyFolder(const std::wstring& path) {
     access.Trustee.ptstrName = static_cast<LPWSTR>(SidOf(user));
     PACL list = nullptr;
     if (SetEntriesInAclW(1, &access, nullptr, &list) != ERROR_SUCCESS) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(list);
+    std::vector<unsigned char> copy(bytes, bytes + list->AclSize);
+    LocalFree(list);
+    return copy;
+}
+
+bool MakeUserOnlyFolder(const std::wstring& path) {
+    if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         return false;
     }
+    std::vector<unsigned char> list = UserOnlyAccessList();
     // Protected: nothing inherited from the volume root lets anyone else in.
-    std::wstring name = path;
-    const bool set = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                           nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
-    LocalFree(list);
-    return set;
+    SECURITY_DESCRIPTOR descriptor;
+    return !list.empty() && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+           SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(list.data()), FALSE) &&
+           SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED) &&
+           SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, &descriptor);
 }
 
 RunQuarantineFolders::~RunQuarantineFolders() {

@@ -1,22 +1,31 @@
 #pragma once
-// Where recoverable runs put what they move: "<volume root>\ZcQuarantine\
-// <the user's SID>" on each volume, a folder that only the user may open,
-// with a folder per run ("<run name>") holding the moved files under numbers
-// and the manifest.
+// Where recoverable runs put what they move: on each volume the folder
+// "<volume root>\ZcQuarantine\<the user's SID>", which only the user may
+// open, with a folder per run ("<run name>") holding the moved files under
+// numbers and the manifest.
 #include "common/quarantine.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zc {
 
 inline constexpr wchar_t kQuarantineFolderName[] = L"ZcQuarantine";
 
+// "\\?\C:\a" as "C:\a" and "\\?\UNC\s\sh\a" as "\\s\sh\a"; other paths as they are.
+std::wstring PlainPath(const FileName& path);
+
 // "<volume root>\ZcQuarantine\<SID>" for the volume root ("C:\" or
 // "\\server\share\"); "" when the user's SID cannot be read.
 std::wstring UserQuarantineOn(const std::wstring& volumeRoot);
-// Makes the folder if needed and gives it an access list that lets only the
-// current user in, inherited by everything below; false when either fails.
+// The access list of the quarantine, as its bytes: one entry that lets the
+// current user in, which everything below inherits; empty when the user
+// cannot be read.
+std::vector<unsigned char> UserOnlyAccessList();
+// Makes the folder if needed and gives it that access list, protected from
+// what the folders above would pass down: only the current user may open it.
+// False when either fails.
 bool MakeUserOnlyFolder(const std::wstring& path);
 
 class RunQuarantineFolders : public QuarantineFolders {

@@ -109,7 +109,7 @@ std::wstring NumberedPath(const std::wstring& path, int number) {
 }
 
 // Moves the stored file to the place, or beside it when it is taken; the
-// path it went to, or "".
+// path it went to (without a "\\?\" prefix), or "".
 std::wstring MoveBack(const std::wstring& stored, const std::wstring& place) {
     const std::size_t separator = place.find_last_of(L'\\');
     if (separator == std::wstring::npos || !MakeFolders(place.substr(0, separator))) {
@@ -120,7 +120,7 @@ std::wstring MoveBack(const std::wstring& stored, const std::wstring& place) {
         // Without MOVEFILE_REPLACE_EXISTING nothing is overwritten, and
         // without MOVEFILE_COPY_ALLOWED nothing is copied.
         if (MoveFileExW(stored.c_str(), target.c_str(), 0)) {
-            return target;
+            return PlainPath(Name(target));
         }
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED) {
@@ -130,13 +130,12 @@ std::wstring MoveBack(const std::wstring& stored, const std::wstring& place) {
     return L"";
 }
 
+// Named with or without the "\\?\" prefix, letter case aside.
 bool IsNamed(const FileName& original, const std::vector<FileName>& only) {
-    if (only.empty()) {
-        return true;
-    }
-    const std::string folded = FoldCase(Utf16ToUtf8(original));
-    return std::any_of(only.begin(), only.end(),
-                       [&](const FileName& name) { return FoldCase(Utf16ToUtf8(name)) == folded; });
+    const auto folded = [](const FileName& path) { return FoldCase(Utf16ToUtf8(Name(PlainPath(path)))); };
+    const std::string wanted = folded(original);
+    return only.empty() || std::any_of(only.begin(), only.end(),
+                                       [&](const FileName& name) { return folded(name) == wanted; });
 }
 
 bool RemoveRunFolder(const std::wstring& folder) {

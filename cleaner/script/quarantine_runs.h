@@ -34,11 +34,11 @@ std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& v
 
 struct RestoredFile {
     FileName original;
-    std::wstring restoredAs; // "" when it could not be given back
+    std::wstring restoredAs; // without a "\\?\" prefix; "" when it could not be given back
 };
 
 // Moves the run's held files back to their places, or only those whose
-// original paths are named (letter case aside). A missing folder is made
+// original paths are named (letter case and a "\\?\" prefix aside). A missing folder is made
 // again; a place taken now gets the file beside it as "name (1).ext",
 // "name (2).ext", ..., never over what is there. A run with nothing held
 // left is removed.
