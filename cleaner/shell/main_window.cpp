@@ -275,7 +275,8 @@ void MainWindow::OnCreated() {
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning,
                   AlwaysSkipsRunningPrograms(core_) ? MF_CHECKED : MF_UNCHECKED);
     ShowCleaningMethod();
-    CloseHandle(CreateThread(nullptr, 0, QuarantinePurgeWorker, new int(ReadCleaningMethod(core_).days), 0, nullptr));
+    CloseHandle(
+        CreateThread(nullptr, 0, QuarantinePurgeWorker, new int(ReadCleaningMethod(core_).days), 0, nullptr));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
     initialisation_ =
@@ -310,7 +311,8 @@ void MainWindow::OnCommand(int id) {
         break;
     case ids::kMenuCleanByDeleting:
     case ids::kMenuCleanRecoverably:
-        ChangeCleaningMethod([id](CleaningMethod& method) { method.recoverable = id == ids::kMenuCleanRecoverably; });
+        ChangeCleaningMethod(
+            [id](CleaningMethod& method) { method.recoverable = id == ids::kMenuCleanRecoverably; });
         break;
     case ids::kMenuAuthor:
         ShowMessage(kAuthorCredit, "Tips");
@@ -324,8 +326,9 @@ void MainWindow::OnCommand(int id) {
     case ids::kMenuQuarantineDays + 3:
     case ids::kMenuQuarantineDays + 4:
     case ids::kMenuQuarantineDays + 5:
-        ChangeCleaningMethod(
-            [id](CleaningMethod& method) { method.days = kQuarantineDayChoices[id - ids::kMenuQuarantineDays]; });
+        ChangeCleaningMethod([id](CleaningMethod& method) {
+            method.days = kQuarantineDayChoices[id - ids::kMenuQuarantineDays];
+        });
         break;
     case ids::kClearLog:
         SetWindowTextW(cleanupLog_, L"");
@@ -420,7 +423,8 @@ void MainWindow::ShowCleaningMethod() {
     const CleaningMethod method = ReadCleaningMethod(core_);
     const HMENU menu = GetMenu(window_);
     CheckMenuRadioItem(menu, ids::kMenuCleanByDeleting, ids::kMenuCleanRecoverably,
-                       method.recoverable ? ids::kMenuCleanRecoverably : ids::kMenuCleanByDeleting, MF_BYCOMMAND);
+                       method.recoverable ? ids::kMenuCleanRecoverably : ids::kMenuCleanByDeleting,
+                       MF_BYCOMMAND);
     for (std::size_t i = 0; i < std::size(kQuarantineDayChoices); ++i) {
         CheckMenuItem(menu, ids::kMenuQuarantineDays + static_cast<UINT>(i),
                       kQuarantineDayChoices[i] == method.days ? MF_CHECKED : MF_UNCHECKED);
