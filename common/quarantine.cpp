@@ -25,6 +25,8 @@ std::optional<std::uint64_t> Number(const std::string& text) {
     return std::strtoull(text.c_str(), nullptr, 10);
 }
 
+constexpr std::uint64_t kFilesPerFolder = 100;
+
 FileName AsciiName(std::uint64_t number) {
     const std::string digits = std::to_string(number);
     return FileName(digits.begin(), digits.end());
@@ -62,14 +64,18 @@ std::optional<QuarantinedFile> ParseManifestLine(const std::string& line) {
 QuarantineOutcome Quarantine::Take(FileTree& tree, const FoundFile& file) {
     const std::uint64_t volume = file.identity.volume;
     const FileName original = FullPathOf(file);
-    const FileTree::Handle folder = folders_.FolderFor(volume, original);
-    if (folder == 0) {
-        return QuarantineOutcome::NoQuarantine;
-    }
     // A number is never used twice, even when its file stayed: its line
     // may be in the manifest already.
-    const FileName stored = AsciiName(++lastNumber_[volume]);
-    const bool moved = MoveFoundFile(tree, file, folder, stored, [&](const FileTimes& times) {
+    const std::uint64_t number = nextNumber_[volume]++;
+    const FileName folderName = AsciiName(number / kFilesPerFolder);
+    const FileTree::Handle folder = folders_.FolderFor(volume, original, folderName);
+    if (folder == 0) {
+        --nextNumber_[volume];
+        return QuarantineOutcome::NoQuarantine;
+    }
+    const FileName name = AsciiName(number);
+    const FileName stored = folderName + u'\\' + name;
+    const bool moved = MoveFoundFile(tree, file, folder, name, [&](const FileTimes& times) {
         return folders_.AddToManifest(volume, ManifestLine({stored, file.size, times, original}));
     });
     return moved ? QuarantineOutcome::Moved : QuarantineOutcome::Stayed;

@@ -23,7 +23,7 @@ struct QuarantinedFile {
     FileName original; // the full path it had
 };
 
-// One line of UTF-8, "\n" at its end: the stored name, the size, the
+// One line of UTF-8, "\n" at its end: where it is stored, the size, the
 // creation and last-write times and the original path, apart by tabs (which
 // no file name holds).
 std::string ManifestLine(const QuarantinedFile& file);
@@ -35,9 +35,11 @@ std::optional<QuarantinedFile> ParseManifestLine(const std::string& line);
 class QuarantineFolders {
   public:
     virtual ~QuarantineFolders() = default;
-    // The run's open folder on the volume of the file at this path, made at
-    // the first call; 0 when none can be made there.
-    virtual FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path) = 0;
+    // The open folder of that name in the run's folder on the volume of the
+    // file at this path, both made at the first call; 0 when none can be made
+    // there. A folder is asked for until the next is: then it may be closed.
+    virtual FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path,
+                                       const FileName& folder) = 0;
     // Adds a line to the manifest of the volume's folder; true once the line
     // is written through to the file.
     virtual bool AddToManifest(std::uint64_t volume, const std::string& line) = 0;
@@ -50,7 +52,8 @@ enum class QuarantineOutcome {
 };
 
 // Moves found files into the folders, each under the next number of its
-// volume's folder.
+// volume's run, a hundred to a folder: a rename looks its new name up in a
+// folder that stays small.
 class Quarantine {
   public:
     explicit Quarantine(QuarantineFolders& folders) : folders_(folders) {}
@@ -59,7 +62,7 @@ class Quarantine {
 
   private:
     QuarantineFolders& folders_;
-    std::unordered_map<std::uint64_t, std::uint64_t> lastNumber_; // by volume
+    std::unordered_map<std::uint64_t, std::uint64_t> nextNumber_; // by volume, from 0
 };
 
 } // namespace zc

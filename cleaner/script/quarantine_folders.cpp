@@ -109,8 +109,10 @@ bool MakeUserOnlyFolder(const std::wstring& path) {
 
 RunQuarantineFolders::~RunQuarantineFolders() {
     for (const auto& volume : folders_) {
-        if (volume.second.folder != nullptr) {
-            CloseHandle(volume.second.folder);
+        if (volume.second.open != nullptr) {
+            CloseHandle(volume.second.open);
+        }
+        if (volume.second.manifest != nullptr) {
             CloseHandle(volume.second.manifest);
         }
     }
@@ -137,34 +139,42 @@ RunQuarantineFolders::RunFolder RunQuarantineFolders::Make(const FileName& path)
             }
             return {};
         }
-        const HANDLE folder =
-            CreateFileW(run.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | SYNCHRONIZE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         const std::wstring manifestName(kManifestName, kManifestName + sizeof(kManifestName) - 1);
         const HANDLE manifest =
             CreateFileW((run + L"\\" + manifestName).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ,
                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (folder == INVALID_HANDLE_VALUE || manifest == INVALID_HANDLE_VALUE) {
-            if (folder != INVALID_HANDLE_VALUE) {
-                CloseHandle(folder);
-            }
-            if (manifest != INVALID_HANDLE_VALUE) {
-                CloseHandle(manifest);
-            }
+        if (manifest == INVALID_HANDLE_VALUE) {
             return {};
         }
-        return {folder, manifest};
+        return {run, manifest, {}, nullptr};
     }
     return {};
 }
 
-FileTree::Handle RunQuarantineFolders::FolderFor(std::uint64_t volume, const FileName& path) {
+FileTree::Handle RunQuarantineFolders::FolderFor(std::uint64_t volume, const FileName& path,
+                                                 const FileName& folder) {
     auto found = folders_.find(volume);
     if (found == folders_.end()) {
         found = folders_.emplace(volume, Make(path)).first;
     }
-    return reinterpret_cast<FileTree::Handle>(found->second.folder);
+    RunFolder& run = found->second;
+    if (run.path.empty() || (run.open != nullptr && run.openName == folder)) {
+        return reinterpret_cast<FileTree::Handle>(run.open);
+    }
+    if (run.open != nullptr) {
+        CloseHandle(run.open);
+        run.open = nullptr;
+    }
+    const std::wstring inside = run.path + L"\\" + std::wstring(folder.begin(), folder.end());
+    if (CreateDirectoryW(inside.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+        const HANDLE opened =
+            CreateFileW(inside.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | SYNCHRONIZE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        run.open = opened == INVALID_HANDLE_VALUE ? nullptr : opened;
+        run.openName = folder;
+    }
+    return reinterpret_cast<FileTree::Handle>(run.open);
 }
 
 // Written through to the system at once: a process killed right after still

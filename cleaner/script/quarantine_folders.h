@@ -37,13 +37,15 @@ class RunQuarantineFolders : public QuarantineFolders {
     RunQuarantineFolders(const RunQuarantineFolders&) = delete;
     RunQuarantineFolders& operator=(const RunQuarantineFolders&) = delete;
 
-    FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path) override;
+    FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path, const FileName& folder) override;
     bool AddToManifest(std::uint64_t volume, const std::string& line) override;
 
   private:
     struct RunFolder {
-        void* folder = nullptr; // none when no quarantine could be made on the volume
+        std::wstring path; // "" when no quarantine could be made on the volume
         void* manifest = nullptr;
+        FileName openName; // the folder in it asked for last, and its handle
+        void* open = nullptr;
     };
 
     RunFolder Make(const FileName& path) const;

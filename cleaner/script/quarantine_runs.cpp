@@ -68,10 +68,13 @@ std::string ReadManifest(const std::wstring& folder) {
 
 QuarantineRun ReadRun(const std::wstring& folder, const WIN32_FIND_DATAW& listing) {
     QuarantineRun run{folder, ToGbk(listing.cFileName), Ticks(listing.ftCreationTime), {}};
+    // "<folder>\<number>"
     std::set<std::wstring> stored;
-    for (const WIN32_FIND_DATAW& entry : ListFolder(folder)) {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            stored.insert(entry.cFileName);
+    for (const WIN32_FIND_DATAW& inside : ListFolder(folder)) {
+        if ((inside.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            for (const WIN32_FIND_DATAW& entry : ListFolder(folder + L"\\" + inside.cFileName)) {
+                stored.insert(std::wstring(inside.cFileName) + L"\\" + entry.cFileName);
+            }
         }
     }
     const std::string manifest = ReadManifest(folder);

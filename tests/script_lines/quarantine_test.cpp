@@ -33,16 +33,16 @@ class MemoryQuarantineFolders : public QuarantineFolders {
         }
     }
 
-    FileTree::Handle FolderFor(std::uint64_t volume, const FileName&) override {
+    FileTree::Handle FolderFor(std::uint64_t volume, const FileName&, const FileName& folder) override {
         const char drive = static_cast<char>(volume);
         if (refused.count(drive) != 0) {
             return 0;
         }
-        auto found = folders_.find(volume);
+        const std::string path = std::string(1, drive) + ":\\Q\\run\\" + files_.ToText(folder);
+        auto found = folders_.find(path);
         if (found == folders_.end()) {
-            const std::string path = std::string(1, drive) + ":\\Q\\run";
             files_.AddDirectory(path);
-            found = folders_.emplace(volume, files_.Open(files_.FromText(path), false)->handle).first;
+            found = folders_.emplace(path, files_.Open(files_.FromText(path), false)->handle).first;
         }
         return found->second;
     }
@@ -61,7 +61,7 @@ class MemoryQuarantineFolders : public QuarantineFolders {
 
   private:
     MemoryFiles& files_;
-    std::map<std::uint64_t, FileTree::Handle> folders_;
+    std::map<std::string, FileTree::Handle> folders_;
 };
 
 std::vector<QuarantinedFile> ManifestOf(const std::string& text) {
@@ -128,8 +128,8 @@ TEST(Quarantine, ARecoverableRunMovesEveryFileWithItsNumberAndTimesAndRemovesThe
         run.host.files.Close(opened->handle);
     }
     EXPECT_EQ(run.host.files.Paths(),
-              (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\1", "C:\\Q\\run\\2", "C:\\Q\\run\\3",
-                     "C:\\Q\\run\\4", "C:\\Q\\run\\5", "C:\\l", "C:\\l\\y.txt"}));
+              (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\0", "C:\\Q\\run\\0\\0", "C:\\Q\\run\\0\\1",
+                     "C:\\Q\\run\\0\\2", "C:\\Q\\run\\0\\3", "C:\\Q\\run\\0\\4", "C:\\l", "C:\\l\\y.txt"}));
     for (const testing::Removal& removal : run.host.files.Removals()) {
         EXPECT_EQ(removal.kind, testing::Removal::Kind::Directory)
             << removal.removed << ": files are moved only";
@@ -165,7 +165,7 @@ TEST(Quarantine, AFileStaysWhereItCannotBeMovedOrItsManifestLineCannotBeWritten)
         EXPECT_TRUE(run.host.files.Removals().empty()) << "nor is its folder removed";
         EXPECT_EQ(run.report.rules.back().files, 0u);
         EXPECT_EQ(run.report.rules.back().keptWithoutQuarantine, c.keptWithoutQuarantine);
-        EXPECT_FALSE(run.host.files.EntryPath(std::string(1, c.file[0]) + ":\\Q\\run\\1").has_value());
+        EXPECT_FALSE(run.host.files.EntryPath(std::string(1, c.file[0]) + ":\\Q\\run\\0\\0").has_value());
     }
 }
 
@@ -178,9 +178,25 @@ TEST(Quarantine, EachDriveGetsItsOwnFolderAndManifestAndNoFileLeavesItsDrive) {
 
     EXPECT_EQ(ManifestOf(run.folders.manifests['C']).size(), 1u);
     EXPECT_EQ(ManifestOf(run.folders.manifests['D']).size(), 2u);
-    for (const char* stored : {"C:\\Q\\run\\1", "D:\\Q\\run\\1", "D:\\Q\\run\\2"}) {
+    for (const char* stored : {"C:\\Q\\run\\0\\0", "D:\\Q\\run\\0\\0", "D:\\Q\\run\\0\\1"}) {
         EXPECT_TRUE(run.host.files.EntryPath(stored).has_value()) << stored;
     }
+}
+
+TEST(Quarantine, AHundredFilesGoToAFolder) {
+    RecoverableRun run;
+    for (int i = 0; i < 250; ++i) {
+        ASSERT_TRUE(run.host.files.AddFile("C:\\t\\f" + std::to_string(i) + ".log"));
+    }
+    run.Run("RML C:\\t *.log False");
+
+    std::map<std::string, int> perFolder;
+    for (const QuarantinedFile& moved : ManifestOf(run.folders.manifests['C'])) {
+        const std::string stored = run.host.files.ToText(moved.stored);
+        EXPECT_TRUE(run.host.files.EntryPath("C:\\Q\\run\\" + stored).has_value()) << stored;
+        ++perFolder[stored.substr(0, stored.find('\\'))];
+    }
+    EXPECT_EQ(perFolder, (std::map<std::string, int>{{"0", 100}, {"1", 100}, {"2", 50}}));
 }
 
 TEST(Quarantine, AMoveIntoAFolderOnAnotherDriveOrOverAnEntryFails) {
@@ -217,8 +233,9 @@ TEST(Quarantine, ARunCutOffHalfWayLeavesAManifestOfEveryFileItMoved) {
         std::atomic<bool>& stop;
         int lines = 0;
         Stopper(QuarantineFolders& i, std::atomic<bool>& s) : inner(i), stop(s) {}
-        FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path) override {
-            return inner.FolderFor(volume, path);
+        FileTree::Handle FolderFor(std::uint64_t volume, const FileName& path,
+                                   const FileName& folder) override {
+            return inner.FolderFor(volume, path, folder);
         }
         bool AddToManifest(std::uint64_t volume, const std::string& line) override {
             stop = ++lines == 3;
@@ -237,8 +254,8 @@ TEST(Quarantine, ARunCutOffHalfWayLeavesAManifestOfEveryFileItMoved) {
         EXPECT_FALSE(run.host.files.EntryPath(run.host.files.ToText(moved.original).substr(4)).has_value());
     }
     EXPECT_EQ(run.host.files.Paths(),
-              (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\1", "C:\\Q\\run\\2", "C:\\Q\\run\\3",
-                     "C:\\t", "C:\\t\\f3.txt", "C:\\t\\f4.txt", "C:\\t\\f5.txt"}));
+              (Names{"C:\\", "C:\\Q", "C:\\Q\\run", "C:\\Q\\run\\0", "C:\\Q\\run\\0\\0", "C:\\Q\\run\\0\\1",
+                     "C:\\Q\\run\\0\\2", "C:\\t", "C:\\t\\f3.txt", "C:\\t\\f4.txt", "C:\\t\\f5.txt"}));
 }
 
 TEST(Quarantine, NoRuleReachesIntoTheQuarantineHoweverItSpellsIt) {
