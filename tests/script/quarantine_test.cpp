@@ -3,6 +3,7 @@
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/quarantine_folders.h"
 #include "cleaner/script/quarantine_runs.h"
+#include "cleaner/script/recoverable_cleaning.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/tallying_disposal.h"
 #include "platform/file_system.h"
@@ -285,6 +286,15 @@ TEST_F(QuarantineTest, NoRuleReachesTheQuarantine) {
         EXPECT_EQ(OwnRun().held.size(), 1u);
         EXPECT_TRUE(FileExists(folder + "\\manifest.txt"));
     }
+}
+
+TEST(RecoverableCleaning, ARuleLineSaysWhatMovedAndWhatStayedForWantOfAQuarantine) {
+    const RecoverableCleaning cleaning("unused", 14);
+    EXPECT_EQ(cleaning.RuleLine({"Sweep", 1234, 3 * 1024 * 1024, 0}),
+              "[系统状态]规则  Sweep 已移入隔离区 1,234 个文件（3.0 MB），14 天后释放\r\n");
+    EXPECT_EQ(cleaning.RuleLine({"Sweep", 0, 0, 2}),
+              "[系统状态]规则  Sweep 已移入隔离区 0 个文件（0 字节），14 天后释放\r\n"
+              "[系统状态]规则  Sweep 有 2 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n");
 }
 
 } // namespace
