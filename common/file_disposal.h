@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zc {
 
@@ -16,12 +17,35 @@ struct FoundFile {
     FileIdentity identity;
     std::uint64_t size = 0;
     std::string path; // for the pane, the details list and the record
+    // A listed file's directory as a path that names it without resolving
+    // any name again ("\\?\C:\dir"); for a file opened itself, the path it
+    // was opened by.
+    std::u16string_view place;
 };
+
+// The path that a found file had, in full.
+inline FileName FullPathOf(const FoundFile& file) {
+    FileName path(file.place);
+    if (file.directory != 0) {
+        if (path.empty() || path.back() != u'\\') {
+            path += u'\\';
+        }
+        path += file.entry->name;
+    }
+    return path;
+}
 
 // Removes the file through its directory or its own handle.
 inline bool DeleteFoundFile(FileTree& tree, const FoundFile& file, bool evenReadOnly) {
     return file.directory != 0 ? tree.RemoveChildFile(file.directory, *file.entry, evenReadOnly)
                                : tree.RemoveOpened(file.opened);
+}
+
+// Moves the file through its directory or its own handle into an open folder.
+inline bool MoveFoundFile(FileTree& tree, const FoundFile& file, FileTree::Handle folder,
+                          const FileName& newName, const FileTree::BeforeMove& beforeMove) {
+    return file.directory != 0 ? tree.MoveChildFile(file.directory, *file.entry, folder, newName, beforeMove)
+                               : tree.MoveOpened(file.opened, folder, newName, beforeMove);
 }
 
 class FileDisposal {

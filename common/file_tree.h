@@ -60,6 +60,12 @@ struct TreeEntry {
     std::uint64_t lastWritten = 0;
 };
 
+// A file's creation and last-write times, in 100-nanosecond steps since 1601.
+struct FileTimes {
+    std::uint64_t created = 0;
+    std::uint64_t written = 0;
+};
+
 class FileTree {
   public:
     // An open directory or file; 0 is none.
@@ -96,6 +102,18 @@ class FileTree {
     virtual bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) = 0;
     // Removes an opened file, or an opened directory that is empty.
     virtual bool RemoveOpened(Handle handle) = 0;
+    // Told a file's times once it is open for a move and before it moves;
+    // the move happens only when it answers true.
+    using BeforeMove = std::function<bool(const FileTimes&)>;
+    // Moves a listed file by renaming it, through a handle opened relative to
+    // the directory by its exact name, into an open folder on the same volume
+    // under a new name; never a copy, never over an existing entry. A
+    // read-only file stays, as it would for a removal.
+    virtual bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder,
+                               const FileName& newName, const BeforeMove& beforeMove) = 0;
+    // Moves an opened file the same way.
+    virtual bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                            const BeforeMove& beforeMove) = 0;
     // Removes the link at the path itself, never what it leads to.
     virtual bool RemoveLink(const FileName& path) = 0;
     virtual void Close(Handle handle) = 0;

@@ -3,13 +3,23 @@
 #include "common/folded_names.h"
 #include "common/windows_path.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zc {
 
-ProtectedSet ProtectedSet::Resolve(FileTree& tree, const std::vector<std::string>& folders) {
+ProtectedSet ProtectedSet::Resolve(FileTree& tree, const std::vector<std::string>& folders,
+                                   const std::vector<std::string>& offLimits) {
     ProtectedSet set;
-    for (const std::string& folder : folders) {
+    std::vector<std::string> all = folders;
+    for (const std::string& folder : offLimits) {
+        const WindowsPath path = ReadWindowsPath(folder);
+        if (path.IsFullyQualified()) {
+            all.push_back(path.text);
+            set.offLimits_.push_back(FoldCase(path.text) + (path.text.back() == '\\' ? "" : "\\"));
+        }
+    }
+    for (const std::string& folder : all) {
         const WindowsPath path = ReadWindowsPath(folder);
         if (!path.IsFullyQualified()) {
             continue;
@@ -20,6 +30,13 @@ ProtectedSet ProtectedSet::Resolve(FileTree& tree, const std::vector<std::string
         }
     }
     return set;
+}
+
+bool ProtectedSet::IsOffLimits(const std::string& resolvedPath) const {
+    const std::string folded = FoldCase(resolvedPath) + "\\";
+    return std::any_of(offLimits_.begin(), offLimits_.end(), [&](const std::string& folder) {
+        return folded.compare(0, folder.size(), folder) == 0;
+    });
 }
 
 bool ProtectedSet::IsSpelledAs(const std::string& resolvedPath) const {

@@ -15,16 +15,24 @@ class ProtectedSet {
     ProtectedSet() = default;
     // The identities of the folders (GBK paths); paths that are not fully
     // qualified or lead to no folder are left out.
-    static ProtectedSet Resolve(FileTree& tree, const std::vector<std::string>& folders);
+    // Off-limits folders are protected too, and so is everything spelled
+    // below them.
+    static ProtectedSet Resolve(FileTree& tree, const std::vector<std::string>& folders,
+                                const std::vector<std::string>& offLimits = {});
 
     bool Contains(const FileIdentity& identity) const { return identities_.count(identity) != 0; }
     // True when the resolved path (GBK) is spelled as one of the folders,
     // letter case aside: a folder that does not exist yet is protected too.
     bool IsSpelledAs(const std::string& resolvedPath) const;
 
+    // True when the resolved path (GBK) is spelled as one of the off-limits
+    // folders or as something below one, letter case aside.
+    bool IsOffLimits(const std::string& resolvedPath) const;
+
   private:
     std::unordered_set<FileIdentity, FileIdentityHash> identities_;
     std::unordered_set<std::string> spellings_;
+    std::vector<std::string> offLimits_; // folded, each ending in a separator
 };
 
 } // namespace zc

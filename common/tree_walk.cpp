@@ -102,7 +102,8 @@ class Walker {
                                                   0,
                                                   {volume_, entry.file},
                                                   entry.size,
-                                                  ShownPathOf(entry)})) {
+                                                  ShownPathOf(entry),
+                                                  std::u16string_view(exact_).substr(0, frames_.back().exactLength)})) {
                 ++removedFiles_;
                 return true;
             }
@@ -330,7 +331,7 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
         break;
     case EntryKind::File:
         gone = walk.disposal.RemoveFile(
-            walk.tree, {0, nullptr, target->handle, target->identity, target->size, shownPath});
+            walk.tree, {0, nullptr, target->handle, target->identity, target->size, shownPath, path});
         break;
     }
     return {gone ? WalkOutcome::Done : WalkOutcome::Failed, gone ? 1 : 0};

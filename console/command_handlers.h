@@ -21,5 +21,7 @@ ExitCode CheckRuleFile(const CommandContext& context);
 ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path);
 ExitCode AnalyseRules(const CommandContext& context);
 ExitCode RunRules(const CommandContext& context);
+ExitCode RestoreFromQuarantine(const CommandContext& context);
+ExitCode PurgeQuarantineCommand(const CommandContext& context);
 
 } // namespace zc

@@ -63,6 +63,18 @@ const std::vector<Command>& Commands() {
          {{"--force", false, "", "也清理程序正在运行的规则"},
           {"--json", false, "", "输出一个 JSON 文档，含每个已删除的文件"}},
          0, -1, true, RunRules},
+        {"restore", "list | 清理名称 [路径...]",
+         "列出隔离区中可恢复的清理，或恢复一次清理的文件",
+         "“可恢复”的清理把文件移入其所在磁盘的隔离区。restore list 列出各次清理（名称与 Bin\\Log 中的记录相同）；\r\n"
+         "restore 清理名称 恢复该次清理的全部文件，其后加路径时只恢复这些文件。\r\n"
+         "原位置已被占用时恢复为“名称 (1).扩展名”，从不覆盖；缺少的文件夹会重建。有文件无法恢复时退出代码为 1。",
+         {{"--details", false, "", "list 时也列出每个文件（路径、字节）"}},
+         1, -1, false, RestoreFromQuarantine},
+        {"quarantine", "purge",
+         "释放隔离区中的文件",
+         "不带选项时释放全部；带 --older-than 时只释放早于该天数的清理。",
+         {{"--older-than", true, "天数", "只释放早于这么多天的清理"}},
+         1, 1, false, PurgeQuarantineCommand},
         {"check", "文件.zcp|脚本.txt|Winapp2.ini",
          "检查规则包或脚本文件中的规则脚本，或 Winapp2 规则库",
          "与 ZC-RulesMaker 的“检查”相同，逐行列出错误与警告。有错误时退出代码为 1。\r\n"

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zc {
@@ -71,6 +72,47 @@ HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, 
         return nullptr;
     }
     return handle;
+}
+
+// NtSetInformationFile: a rename into a folder given by handle, which the
+// documented SetFileInformationByHandle does not promise to pass on.
+using NtSetInformationFileRoutine = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG,
+                                                     FILE_INFORMATION_CLASS);
+
+NtSetInformationFileRoutine SetInformationRoutine() {
+    static const NtSetInformationFileRoutine routine = reinterpret_cast<NtSetInformationFileRoutine>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile")));
+    return routine;
+}
+
+std::uint64_t Ticks(const LARGE_INTEGER& time) {
+    return static_cast<std::uint64_t>(time.QuadPart);
+}
+
+// Renames an open file into the folder under the new name, never replacing
+// what is there; a rename never leaves the volume.
+bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
+                  const FileTree::BeforeMove& beforeMove) {
+    const NtSetInformationFileRoutine setInformation = SetInformationRoutine();
+    FILE_BASIC_INFO basic;
+    if (!setInformation || newName.empty() || newName.size() * sizeof(wchar_t) > 0xFFFE ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) ||
+        (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        !beforeMove({Ticks(basic.CreationTime), Ticks(basic.LastWriteTime)})) {
+        return false;
+    }
+    const ULONG nameBytes = static_cast<ULONG>(newName.size() * sizeof(wchar_t));
+    // Never shorter than the structure itself, whose name part holds one
+    // character: a shorter buffer is refused.
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = folder;
+    rename->FileNameLength = nameBytes;
+    std::copy(newName.begin(), newName.end(), reinterpret_cast<char16_t*>(rename->FileName));
+    IO_STATUS_BLOCK status{};
+    return setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) ==
+           0;
 }
 
 bool MarkForDeletion(HANDLE handle) {
@@ -223,6 +265,24 @@ class WindowsTree : public FileTree {
     }
 
     bool RemoveOpened(Handle handle) override { return MarkForDeletion(AsHandle(handle)); }
+
+    bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
+                       const BeforeMove& beforeMove) override {
+        const HANDLE file =
+            OpenRelative(AsHandle(directory), entry.name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        if (!file) {
+            return false;
+        }
+        const bool moved = MoveOpenFile(file, AsHandle(folder), newName, beforeMove);
+        CloseHandle(file);
+        return moved;
+    }
+
+    bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                    const BeforeMove& beforeMove) override {
+        return MoveOpenFile(AsHandle(file), AsHandle(folder), newName, beforeMove);
+    }
 
     bool RemoveLink(const FileName& path) override {
         const std::wstring system = SystemPathOf(path);

@@ -1,5 +1,7 @@
 #include "cleaner/script/cleaner_script_host.h"
 
+#include "cleaner/script/quarantine_runs.h"
+
 #include "cleaner/script/protected_folders.h"
 #include "cleaner/store/store_paths.h"
 #include "common/profile_number.h"
@@ -39,6 +41,10 @@ FileTree& CleanerScriptHost::Tree() {
 
 std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
     return SystemProtectedFolders(core_.PathOf(""));
+}
+
+std::vector<std::string> CleanerScriptHost::FoldersOffLimits() {
+    return QuarantineFolderTree();
 }
 
 std::string CleanerScriptHost::UserName() {

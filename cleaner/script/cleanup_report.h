@@ -16,6 +16,8 @@ struct RuleTally {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
     std::uint64_t registryItems = 0; // keys and values of a Winapp2 entry
+    // In a recoverable run: files that stayed because their volume has no quarantine.
+    std::uint64_t keptWithoutQuarantine = 0;
 };
 
 struct RemovedFile {

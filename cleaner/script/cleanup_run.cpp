@@ -2,11 +2,13 @@
 
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/recoverable_cleaning.h"
 #include "cleaner/script/run_record.h"
 #include "cleaner/script/running_programs.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/script/tallying_disposal.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/script/winapp2_entry_run.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <vector>
@@ -133,10 +134,8 @@ std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
         return "[分析]合计：" + FormatCount(report.TotalFiles()) + " 个文件，可释放 " +
                FormatByteSize(report.TotalBytes()) + "\r\n";
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof(seconds), "%.1f", report.seconds);
     return "[系统状态]本次清理共删除 " + FormatCount(report.TotalFiles()) + " 个文件，释放 " +
-           FormatByteSize(report.TotalBytes()) + "，用时 " + seconds + " 秒\r\n";
+           FormatByteSize(report.TotalBytes()) + "，用时 " + FormatSeconds(report.seconds) + " 秒\r\n";
 }
 
 } // namespace
@@ -170,6 +169,12 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     if (record) {
         disposal.RecordTo(*record);
     }
+    const CleaningMethod method = ReadCleaningMethod(core);
+    std::optional<RecoverableCleaning> recoverable;
+    if (!analysing && method.recoverable) {
+        recoverable.emplace(record->Name(), method.days);
+        disposal.MoveTo(recoverable->Mover());
+    }
 
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {
@@ -196,6 +201,11 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
                                         [&rule](const RunningProgram& program) { return program.rule == rule; });
         return found == running.end() ? std::string() : found->programName;
     };
+    // runningProgram: the rule's program when it is running, else "".
+    const auto ruleLine = [&](const std::string& runningProgram) {
+        return recoverable ? recoverable->RuleLine(report.rules.back())
+                           : RuleLine(request.mode, report.rules.back(), runningProgram);
+    };
     int ran = 0;
     for (const ListedRule& rule : rules) {
         if (disposal.Stopped()) {
@@ -216,7 +226,7 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         }
         disposal.BeginRule(rule.name);
         RunRuleScript(host, disposal, pane, rule.name, script);
-        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), runningProgramOf(rule.name)));
+        pane.AppendCleanupLog(ruleLine(runningProgramOf(rule.name)));
     }
     if (!analysing) {
         for (const std::string& line : winapp2SkipLines) {
@@ -238,15 +248,19 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         }
         disposal.BeginRule(name);
         RunWinapp2Entry(entry, context);
-        pane.AppendCleanupLog(RuleLine(request.mode, report.rules.back(), ""));
+        pane.AppendCleanupLog(ruleLine(""));
     }
     report.stopped = disposal.Stopped();
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (report.stopped) {
         pane.AppendCleanupLog("[系统状态]已停止\r\n");
     }
+    if (!analysing) {
+        PurgeOldQuarantineRuns(method.days);
+    }
     if (!report.rules.empty()) {
-        pane.AppendCleanupLog(TotalLine(request.mode, report));
+        pane.AppendCleanupLog(recoverable ? recoverable->TotalLine(report, FormatSeconds(report.seconds))
+                                          : TotalLine(request.mode, report));
     }
     DeleteOneFile(core.PathOf(paths::kVariableStore));
     if (record) {

@@ -140,6 +140,14 @@ void RunRecord::Close(std::uint64_t files) {
     }
 }
 
+std::string RunRecord::Name() const {
+    if (path_.empty()) {
+        return "run";
+    }
+    const std::string name = path_.substr(folder_.size() + 1);
+    return name.substr(0, name.size() - 4);
+}
+
 std::string RunRecord::ErrorLine() const {
     if (!failed_) {
         return "";

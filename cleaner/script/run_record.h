@@ -36,6 +36,10 @@ class RunRecord : public RemovalRecord {
     // Writes the count line and closes the file; what is added later is dropped.
     void Close(std::uint64_t files);
 
+    // The record's file name without ".log" ("20261213-021500"); "run" when
+    // the record could not be made.
+    std::string Name() const;
+
     // The record could not be made, or a write failed: it is missing or
     // incomplete.
     bool Failed() const { return failed_; }

@@ -23,11 +23,14 @@ class ScriptHost {
     // system's, the users' and the program's own. Drive and share roots are
     // refused without being listed.
     virtual std::vector<std::string> ProtectedFolders() = 0;
+    // Folders that no rule may reach into at all, such as the quarantine:
+    // protected, and nothing spelled below them is a target either.
+    virtual std::vector<std::string> FoldersOffLimits() { return {}; }
     // Their identities, resolved at the first call and kept: a host serves
     // one run, however many rules it holds.
     const ProtectedSet& ProtectedIdentities() {
         if (!protected_) {
-            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders());
+            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders(), FoldersOffLimits());
         }
         return *protected_;
     }

@@ -60,7 +60,7 @@ class LineRunner {
 
     void RemoveFile(const std::string& path) {
         const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
-        if (!file) {
+        if (!file || IsOffLimits(file->Text())) {
             ReportRefusal(path);
             return;
         }
@@ -100,7 +100,7 @@ class LineRunner {
             return; // names no folder
         }
         const WalkOutcome outcome =
-            tree && !IsProtectedSpelling(tree->Text())
+            tree && !IsProtectedSpelling(tree->Text()) && !IsOffLimits(tree->Text())
                 ? zc::RemoveTree(WalkFor(), tree_.FromText(tree->Text()), tree->Text(), true).outcome
                 : WalkOutcome::Refused;
         if (outcome == WalkOutcome::Refused) {
@@ -149,7 +149,7 @@ class LineRunner {
             directory &&
             (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
             (recurse || FileMask(mask).MatchesEveryName());
-        if (!directory || sweepsProtectedFolder ||
+        if (!directory || sweepsProtectedFolder || IsOffLimits(directory->Text()) ||
             DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, &kept_).outcome ==
                 WalkOutcome::Refused) {
             ReportRefusal(path);
@@ -160,6 +160,8 @@ class LineRunner {
     bool IsProtectedSpelling(const std::string& path) {
         return host_.ProtectedIdentities().IsSpelledAs(path);
     }
+
+    bool IsOffLimits(const std::string& path) { return host_.ProtectedIdentities().IsOffLimits(path); }
 
     void ReportRefusal(const std::string& path) { ReportError(RefusalText(path)); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调"); }

@@ -29,4 +29,10 @@ std::string FormatByteSize(std::uint64_t bytes) {
     return text;
 }
 
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", seconds);
+    return text;
+}
+
 } // namespace zc

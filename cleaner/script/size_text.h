@@ -10,5 +10,7 @@ std::string FormatCount(std::uint64_t count);
 // As Explorer shows sizes, 1024-based with one decimal: "512 字节",
 // "1.0 KB", "56.7 MB", "2.3 GB", "1.1 TB".
 std::string FormatByteSize(std::uint64_t bytes);
+// "12.3"
+std::string FormatSeconds(double seconds);
 
 } // namespace zc

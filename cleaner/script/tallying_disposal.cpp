@@ -21,8 +21,19 @@ bool TallyingDisposal::CountedBefore(const FoundFile& file) {
                                    : !countedPaths_.insert(FoldCase(file.path)).second;
 }
 
+bool TallyingDisposal::Dispose(FileTree& tree, const FoundFile& file) {
+    if (quarantine_ == nullptr) {
+        return DeleteFoundFile(tree, file, false);
+    }
+    const QuarantineOutcome outcome = quarantine_->Take(tree, file);
+    if (outcome == QuarantineOutcome::NoQuarantine) {
+        ++report_.rules.back().keptWithoutQuarantine;
+    }
+    return outcome == QuarantineOutcome::Moved;
+}
+
 bool TallyingDisposal::RemoveFile(FileTree& tree, FoundFile file) {
-    if (mode_ == CleanupMode::Clean ? !DeleteFoundFile(tree, file, false) : CountedBefore(file)) {
+    if (mode_ == CleanupMode::Clean ? !Dispose(tree, file) : CountedBefore(file)) {
         return mode_ == CleanupMode::Analyse;
     }
     if (record_ != nullptr) {

@@ -3,6 +3,7 @@
 // an analysis, would remove) is added to the report under the current rule.
 #include "cleaner/script/cleanup_report.h"
 #include "common/file_disposal.h"
+#include "common/quarantine.h"
 
 #include <atomic>
 #include <string>
@@ -27,6 +28,9 @@ class TallyingDisposal : public FileDisposal {
     void BeginRule(const std::string& name);
     // Each file a run removes from now on is also written to the record.
     void RecordTo(RemovalRecord& record) { record_ = &record; }
+    // A run moves files into the quarantine from now on instead of deleting
+    // them; a file whose volume has no quarantine stays.
+    void MoveTo(Quarantine& quarantine) { quarantine_ = &quarantine; }
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
@@ -38,11 +42,13 @@ class TallyingDisposal : public FileDisposal {
 
   private:
     bool CountedBefore(const FoundFile& file);
+    bool Dispose(FileTree& tree, const FoundFile& file);
 
     const CleanupMode mode_;
     CleanupReport& report_;
     const std::atomic<bool>* stop_;
     RemovalRecord* record_ = nullptr;
+    Quarantine* quarantine_ = nullptr;
     // In an analysis, the files counted so far: by identity, or by path
     // without regard to ASCII case where the volume gives files no numbers.
     std::unordered_set<FileIdentity, FileIdentityHash> counted_;

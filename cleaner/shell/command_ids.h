@@ -11,6 +11,10 @@ enum : int {
     kMenuAbout = 1005,
     kMenuLogFolder = 1006,
     kMenuAlwaysSkipRunning = 1007,
+    kMenuCleanByDeleting = 1008,
+    kMenuCleanRecoverably = 1009,
+    // Followed by one item for each choice of kQuarantineDayChoices.
+    kMenuQuarantineDays = 1010,
     kMenuUpdateWinapp2 = 1100,
 
     kTabs = 2001,

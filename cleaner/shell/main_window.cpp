@@ -6,6 +6,7 @@
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/script/cleanup_run.h"
+#include "cleaner/script/recoverable_cleaning.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
@@ -31,6 +32,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zc {
@@ -40,7 +43,16 @@ constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
 constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
+// How long the quarantine keeps what a recoverable run moved.
+constexpr int kQuarantineDayChoices[] = {1, 3, 7, 14, 30, 90};
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+
+// Frees the quarantine's old runs at start-up, away from the window's thread.
+DWORD WINAPI QuarantinePurgeWorker(LPVOID days) {
+    const std::unique_ptr<int> owned(static_cast<int*>(days));
+    PurgeOldQuarantineRuns(*owned);
+    return 0;
+}
 
 HMENU CreateMainMenu() {
     // The hidden items ("规则列表", "高级" with "C盘专清理", "设置" with
@@ -51,6 +63,15 @@ HMENU CreateMainMenu() {
     AppendMenuW(general, MF_STRING, ids::kMenuUpdateWinapp2, ToWide("更新 Winapp2 规则库").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuLogFolder, ToWide("打开日志文件夹").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuAlwaysSkipRunning, ToWide(kAlwaysSkipRunningItem).c_str());
+    HMENU method = CreatePopupMenu();
+    AppendMenuW(method, MF_STRING, ids::kMenuCleanByDeleting, ToWide("直接删除").c_str());
+    AppendMenuW(method, MF_STRING, ids::kMenuCleanRecoverably, ToWide("可恢复").c_str());
+    AppendMenuW(method, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < std::size(kQuarantineDayChoices); ++i) {
+        AppendMenuW(method, MF_STRING, ids::kMenuQuarantineDays + i,
+                    ToWide("隔离区保留 " + std::to_string(kQuarantineDayChoices[i]) + " 天").c_str());
+    }
+    AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -272,6 +293,9 @@ void MainWindow::FitLayout() {
 void MainWindow::OnCreated() {
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning,
                   AlwaysSkipsRunningPrograms(core_) ? MF_CHECKED : MF_UNCHECKED);
+    ShowCleaningMethod();
+    CloseHandle(
+        CreateThread(nullptr, 0, QuarantinePurgeWorker, new int(ReadCleaningMethod(core_).days), 0, nullptr));
     SetStatus(status::kFirst);
     SetStatus(status::kStarting);
     initialisation_ =
@@ -316,11 +340,26 @@ void MainWindow::OnCommand(int id) {
     case ids::kMenuAlwaysSkipRunning:
         ToggleAlwaysSkipRunning();
         break;
+    case ids::kMenuCleanByDeleting:
+    case ids::kMenuCleanRecoverably:
+        ChangeCleaningMethod(
+            [id](CleaningMethod& method) { method.recoverable = id == ids::kMenuCleanRecoverably; });
+        break;
     case ids::kMenuAuthor:
         ShowMessage(kAuthorCredit, "Tips");
         break;
     case ids::kMenuAbout:
         ShowMessage(kAboutText, "信息：");
+        break;
+    case ids::kMenuQuarantineDays + 0:
+    case ids::kMenuQuarantineDays + 1:
+    case ids::kMenuQuarantineDays + 2:
+    case ids::kMenuQuarantineDays + 3:
+    case ids::kMenuQuarantineDays + 4:
+    case ids::kMenuQuarantineDays + 5:
+        ChangeCleaningMethod([id](CleaningMethod& method) {
+            method.days = kQuarantineDayChoices[id - ids::kMenuQuarantineDays];
+        });
         break;
     case ids::kClearLog:
         SetWindowTextW(cleanupLog_, L"");
@@ -437,6 +476,27 @@ void MainWindow::ToggleAlwaysSkipRunning() {
     const bool always = !AlwaysSkipsRunningPrograms(core_);
     SetAlwaysSkipRunningPrograms(core_, always);
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning, always ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void MainWindow::ChangeCleaningMethod(const std::function<void(CleaningMethod&)>& change) {
+    CleaningMethod method = ReadCleaningMethod(core_);
+    change(method);
+    WriteCleaningMethod(core_, method);
+    ShowCleaningMethod();
+}
+
+// The chosen method and days are checked; days set in the options outside
+// the choices leave every day item unchecked.
+void MainWindow::ShowCleaningMethod() {
+    const CleaningMethod method = ReadCleaningMethod(core_);
+    const HMENU menu = GetMenu(window_);
+    CheckMenuRadioItem(menu, ids::kMenuCleanByDeleting, ids::kMenuCleanRecoverably,
+                       method.recoverable ? ids::kMenuCleanRecoverably : ids::kMenuCleanByDeleting,
+                       MF_BYCOMMAND);
+    for (std::size_t i = 0; i < std::size(kQuarantineDayChoices); ++i) {
+        CheckMenuItem(menu, ids::kMenuQuarantineDays + static_cast<UINT>(i),
+                      kQuarantineDayChoices[i] == method.days ? MF_CHECKED : MF_UNCHECKED);
+    }
 }
 
 void MainWindow::OnCleanupFinished() {

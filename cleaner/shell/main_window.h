@@ -5,6 +5,7 @@
 #include "cleaner/shell/rule_list_view.h"
 #include "cleaner/shell/winapp2_detection.h"
 #include "cleaner/store/cleaner_core.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/util/user_interface.h"
 
 #include "platform/window_object.h"
@@ -59,6 +60,8 @@ class MainWindow : public UserInterface {
     // A run, after the question about running programs; nothing when cancelled.
     void StartRun();
     void ToggleAlwaysSkipRunning();
+    void ChangeCleaningMethod(const std::function<void(CleaningMethod&)>& change);
+    void ShowCleaningMethod();
     void OnCleanupFinished();
     // Also what starts new work, which nothing does once the window is closing.
     void EnableCleanupButtons();

@@ -36,4 +36,23 @@ void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always) {
     WriteIniValue(core.PathOf(paths::kOptions), "Running", "AlwaysSkip", always ? "True" : "False");
 }
 
+// Days out of range or unreadable read as the default.
+CleaningMethod ReadCleaningMethod(const CleanerCore& core) {
+    const std::string path = core.PathOf(paths::kOptions);
+    CleaningMethod method;
+    method.recoverable = ReadIniValue(path, "Cleaning", "Method") == "Recoverable";
+    const std::string days = ReadIniValue(path, "Cleaning", "Days");
+    if (!days.empty() && days.size() <= 2 && days.find_first_not_of("0123456789") == std::string::npos) {
+        const int value = std::stoi(days);
+        method.days = value >= 1 && value <= kQuarantineDaysMost ? value : kQuarantineDaysDefault;
+    }
+    return method;
+}
+
+void WriteCleaningMethod(const CleanerCore& core, const CleaningMethod& method) {
+    const std::string path = core.PathOf(paths::kOptions);
+    WriteIniValue(path, "Cleaning", "Method", method.recoverable ? "Recoverable" : "Delete");
+    WriteIniValue(path, "Cleaning", "Days", std::to_string(method.days));
+}
+
 } // namespace zc

@@ -19,4 +19,16 @@ void RemoveIniSection(const std::string& path, const std::string& section);
 bool AlwaysSkipsRunningPrograms(const CleanerCore& core);
 void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always);
 
+// Options.zcd [Cleaning] Method "Recoverable" (else deleting, the default)
+// and Days: whether a run moves files into the quarantine instead of
+// deleting them, and after how many days the quarantine frees them.
+inline constexpr int kQuarantineDaysDefault = 7;
+inline constexpr int kQuarantineDaysMost = 90;
+struct CleaningMethod {
+    bool recoverable = false;
+    int days = kQuarantineDaysDefault; // 1 to kQuarantineDaysMost
+};
+CleaningMethod ReadCleaningMethod(const CleanerCore& core);
+void WriteCleaningMethod(const CleanerCore& core, const CleaningMethod& method);
+
 } // namespace zc

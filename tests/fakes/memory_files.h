@@ -101,8 +101,8 @@ class MemoryFiles : public FileTree {
     // any characters): a file, or a directory when isDirectory. The
     // directory may be named by exact names as "\\?\C:\...".
     bool AddExactEntry(const std::string& directoryPath, const FileName& name, bool isDirectory);
-    // When the entry was last written, as listings give it.
-    bool SetLastWritten(const std::string& path, std::uint64_t time);
+    // The entry's creation and last-write times, as listings and moves give them.
+    bool SetTimes(const std::string& path, const FileTimes& times);
     // The file or directory becomes one whose content is only in the cloud.
     bool MakeCloudPlaceholder(const std::string& path);
     // A directory junction: lists as a directory and a link, and leads to
@@ -147,6 +147,11 @@ class MemoryFiles : public FileTree {
     bool List(Handle directory, std::vector<TreeEntry>& entries) override;
     bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override;
     bool RemoveOpened(Handle handle) override;
+    // A move keeps the entry's number and times; it fails across drives.
+    bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
+                       const BeforeMove& beforeMove) override;
+    bool MoveOpened(Handle file, Handle folder, const FileName& newName,
+                    const BeforeMove& beforeMove) override;
     // Removes a link only, never its target.
     bool RemoveLink(const FileName& path) override;
     void Close(Handle handle) override;
@@ -166,6 +171,7 @@ class MemoryFiles : public FileTree {
     Node* NewChild(Node& parent, const std::string& name, Removal::Kind kind);
     void Remove(const std::string& requested, Located& found);
     void Detach(Node& node, Removal removal);
+    bool MoveInto(Node* file, Handle folder, const FileName& newName, const BeforeMove& beforeMove);
     Node* Resolved(const std::string& path);
     Node* ExactPath(const FileName& path);
     Node* HandleNode(Handle handle) const;

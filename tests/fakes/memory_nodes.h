@@ -68,7 +68,7 @@ struct MemoryFiles::Node {
     bool readOnly = false;
     bool cloudPlaceholder = false;
     std::uint64_t size = 0;
-    std::uint64_t lastWritten = 0;
+    FileTimes times;
     std::uint64_t number = 0;
     Node* parent = nullptr; // none for a drive root
     std::string target;     // a link's canonical target path

@@ -29,8 +29,11 @@ class MemoryScriptHost : public ScriptHost {
         registry_[{hive, FoldCase(keyPath), FoldCase(valueName)}] = text;
     }
 
+    std::vector<std::string> offLimits;
+
     FileTree& Tree() override { return files; }
     std::vector<std::string> ProtectedFolders() override { return protectedFolders; }
+    std::vector<std::string> FoldersOffLimits() override { return offLimits; }
     std::string UserName() override { return userName; }
     int SecurityLevel() override { return securityLevel; }
 

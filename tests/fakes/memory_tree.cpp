@@ -152,7 +152,7 @@ bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
               [](const Node* a, const Node* b) { return FoldCase(a->name) < FoldCase(b->name); });
     for (const Node* child : children) {
         entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder),
-                           child->kind != Kind::File, child->number, child->size, child->lastWritten});
+                           child->kind != Kind::File, child->number, child->size, child->times.written});
     }
     return true;
 }
@@ -176,6 +176,46 @@ bool MemoryFiles::RemoveOpened(Handle handle) {
     }
     const std::string canonical = CanonicalOf(*node);
     Detach(*node, {canonical, canonical, {}, node->kind});
+    return true;
+}
+
+bool MemoryFiles::MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder,
+                                const FileName& newName, const BeforeMove& beforeMove) {
+    Node* parent = HandleNode(directory);
+    return parent && MoveInto(parent->ExactChild(entry.name), folder, newName, beforeMove);
+}
+
+bool MemoryFiles::MoveOpened(Handle file, Handle folder, const FileName& newName,
+                             const BeforeMove& beforeMove) {
+    return MoveInto(HandleNode(file), folder, newName, beforeMove);
+}
+
+bool MemoryFiles::MoveInto(Node* file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) {
+    Node* into = HandleNode(folder);
+    if (!file || !file->parent || file->kind != Kind::File || file->readOnly || !into ||
+        into->kind != Kind::Directory || newName.empty() || into->ExactChild(newName) ||
+        CanonicalOf(*file)[0] != CanonicalOf(*into)[0] || !beforeMove(file->times)) {
+        return false;
+    }
+    auto& siblings = file->parent->children;
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const std::unique_ptr<Node>& child) { return child.get() == file; });
+    std::unique_ptr<Node> moved = std::move(*at);
+    siblings.erase(at);
+    moved->name = TextOf(newName);
+    moved->exactName = newName;
+    moved->shortName = ShortNameAmong(*into, moved->name);
+    moved->parent = into;
+    into->children.push_back(std::move(moved));
+    return true;
+}
+
+bool MemoryFiles::SetTimes(const std::string& path, const FileTimes& times) {
+    Located found;
+    if (!Locate(path, found)) {
+        return false;
+    }
+    found.node->times = times;
     return true;
 }
 
@@ -221,15 +261,6 @@ bool MemoryFiles::AddExactEntry(const std::string& directoryPath, const FileName
     }
     Node* node = NewChild(*directory, TextOf(name), isDirectory ? Kind::Directory : Kind::File);
     node->exactName = name;
-    return true;
-}
-
-bool MemoryFiles::SetLastWritten(const std::string& path, std::uint64_t time) {
-    Located found;
-    if (!Locate(path, found)) {
-        return false;
-    }
-    found.node->lastWritten = time;
     return true;
 }
 

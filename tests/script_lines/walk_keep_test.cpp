@@ -39,7 +39,7 @@ TEST(WalkKeep, KeptFilesAndFoldersStayWithTheFoldersHoldingThem) {
                              "C:\\t\\kept\\old.log", "C:\\t\\.dot\\old.log"}) {
         ASSERT_TRUE(files.AddFile(file));
         ASSERT_TRUE(
-            files.SetLastWritten(file, std::string(file).find("new") != std::string::npos ? kNew : kOld));
+            files.SetTimes(file, {0, std::string(file).find("new") != std::string::npos ? kNew : kOld}));
     }
     const Names before = files.Paths();
     PlainDeletion deletion;

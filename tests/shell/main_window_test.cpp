@@ -3,6 +3,7 @@
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/main_window.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/profile.h"
@@ -86,10 +87,36 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "退出"}));
+                                        "总是跳过正在运行的程序", "清理方式", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
+}
+
+TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
+    const HMENU method = GetSubMenu(GetSubMenu(GetMenu(window_), 0), 4);
+    EXPECT_EQ(MenuTexts(method),
+              (std::vector<std::string>{"直接删除", "可恢复", "", "隔离区保留 1 天", "隔离区保留 3 天", "隔离区保留 7 天",
+                                        "隔离区保留 14 天", "隔离区保留 30 天", "隔离区保留 90 天"}));
+    const auto checked = [method](int id) { return (GetMenuState(method, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+    EXPECT_TRUE(checked(ids::kMenuCleanByDeleting));
+    EXPECT_FALSE(checked(ids::kMenuCleanRecoverably));
+    EXPECT_TRUE(checked(ids::kMenuQuarantineDays + 2)) << "7 days";
+
+    ASSERT_TRUE(WaitForIdle()) << "the first start has made Bin\\Config";
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuCleanRecoverably, 0), 0);
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuQuarantineDays + 4, 0), 0);
+    const CleaningMethod chosen = ReadCleaningMethod(core_);
+    EXPECT_TRUE(chosen.recoverable);
+    EXPECT_EQ(chosen.days, 30);
+    EXPECT_FALSE(checked(ids::kMenuCleanByDeleting));
+    EXPECT_TRUE(checked(ids::kMenuCleanRecoverably));
+    EXPECT_FALSE(checked(ids::kMenuQuarantineDays + 2));
+    EXPECT_TRUE(checked(ids::kMenuQuarantineDays + 4));
+
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuCleanByDeleting, 0), 0);
+    EXPECT_FALSE(ReadCleaningMethod(core_).recoverable);
+    EXPECT_EQ(ReadCleaningMethod(core_).days, 30);
 }
 
 TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {

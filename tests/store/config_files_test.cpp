@@ -133,5 +133,32 @@ TEST_F(ConfigFilesTest, RemoveSectionLeavesAFileThatCannotBeReadAlone) {
     EXPECT_EQ(ReadFileBytes(path), rules);
 }
 
+TEST_F(ConfigFilesTest, TheCleaningMethodDeletesForSevenDaysUnlessTheOptionsSayOtherwise) {
+    const struct {
+        const char* method;
+        const char* days;
+        bool recoverable;
+        int readDays;
+    } cases[] = {
+        {nullptr, nullptr, false, 7},     {"Recoverable", "30", true, 30}, {"Delete", "1", false, 1},
+        {"recoverable", "90", false, 90}, {"Recoverable", "0", true, 7},   {"Recoverable", "91", true, 7},
+        {"Recoverable", "-3", true, 7},   {"Recoverable", "x", true, 7},   {"Recoverable", "", true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method ? c.method : "(none)") + " " + (c.days ? c.days : "(none)"));
+        DeleteOneFile(core_.PathOf(paths::kOptions));
+        if (c.method) {
+            WriteIniValue(core_.PathOf(paths::kOptions), "Cleaning", "Method", c.method);
+            WriteIniValue(core_.PathOf(paths::kOptions), "Cleaning", "Days", c.days);
+        }
+        const CleaningMethod method = ReadCleaningMethod(core_);
+        EXPECT_EQ(method.recoverable, c.recoverable);
+        EXPECT_EQ(method.days, c.readDays);
+    }
+    WriteCleaningMethod(core_, {true, 14});
+    EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kOptions), "Cleaning", "Method"), "Recoverable");
+    EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kOptions), "Cleaning", "Days"), "14");
+}
+
 } // namespace
 } // namespace zc
