@@ -10,6 +10,7 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
+#include "cleaner/shell/restore_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/shell/window_thread_interface.h"
@@ -72,6 +73,7 @@ HMENU CreateMainMenu() {
                     ToWide("隔离区保留 " + std::to_string(kQuarantineDayChoices[i]) + " 天").c_str());
     }
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuRestore, ToWide("恢复已清理的文件...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -84,8 +86,9 @@ HMENU CreateMainMenu() {
 
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
-    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 || id == ids::kRunCleanup ||
-           id == ids::kAnalyse || id == ids::kShowDetails;
+    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
+           id == ids::kMenuRestore || id == ids::kRunCleanup || id == ids::kAnalyse ||
+           id == ids::kShowDetails;
 }
 
 struct CreateArguments {
@@ -146,7 +149,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return RouteToWindowObject<MainWindow>(
         window, message, wParam, lParam, [](HWND created, void* parameter) {
             const auto* arguments = static_cast<const CreateArguments*>(parameter);
-            return new MainWindow(created, *arguments->core, *arguments->noticeServer, *arguments->winapp2Url);
+            return new MainWindow(created, *arguments->core, *arguments->noticeServer,
+                                  *arguments->winapp2Url);
         });
 }
 
@@ -312,7 +316,7 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
     case ids::kMenuDelete: {
         const int selected = ruleList_.Selected();
-        const std::string name = selected < 0                  ? ""
+        const std::string name = selected < 0                    ? ""
                                  : selected >= packageRuleCount_ ? kWinapp2LibraryName
                                                                  : NameAtPosition(core_, selected);
         ShowDeleteRuleWindow(window_, core_, *this, name, [this] {
@@ -330,6 +334,11 @@ void MainWindow::OnCommand(int id) {
         break;
     case ids::kMenuUpdateWinapp2:
         update_.Start();
+        break;
+    case ids::kMenuRestore:
+        if (!cleanup_.Running()) {
+            ShowRestoreWindow(window_, core_);
+        }
         break;
     case ids::kMenuExit:
         OnClose();
@@ -433,7 +442,8 @@ void MainWindow::OnRuleSwitched(int position) {
 void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog) {
     winapp2_ = std::move(catalog);
     if (announceApplying_ && !winapp2_->library.entries.empty()) {
-        AppendCleanupLog(ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
+        AppendCleanupLog(
+            ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
     }
     announceApplying_ = false;
     RefreshShownRuleList();
@@ -445,7 +455,8 @@ void MainWindow::StartCleanup(CleanupMode mode) {
 }
 
 void MainWindow::StartRun() {
-    const std::vector<RunningProgram> running = RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
+    const std::vector<RunningProgram> running =
+        RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
     std::vector<std::string> skip;
     for (const RunningProgram& program : running) {
         skip.push_back(program.rule);
@@ -523,13 +534,15 @@ void MainWindow::EnableCleanupButtons() {
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
+    // A run may be moving files into the quarantine that a restore would read.
+    EnableMenuItem(GetMenu(window_), ids::kMenuRestore, open && !running ? MF_ENABLED : MF_GRAYED);
 }
 
 // Closing during a run asks first; the window goes once the run has stopped.
 void MainWindow::OnClose() {
     if (cleanup_.Working()) {
-        if (closeAfterRun_ ||
-            ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (closeAfterRun_ || ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner",
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
         if (cleanup_.Working()) { // it may have ended while the question was open
@@ -638,7 +651,8 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.hwndOwner = window_;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and refused.
+    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and
+    // refused.
     const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
                                 ToWide("Winapp2 规则库 (*.ini)") + L'\0' + L"*.ini" + L'\0' +
                                 ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "清理方式", "退出"}));
+                                        "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
