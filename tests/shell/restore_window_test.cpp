@@ -9,6 +9,7 @@
 #include "cleaner/script/tallying_disposal.h"
 #include "cleaner/shell/restore_window.h"
 #include "cleaner/store/store_paths.h"
+#include "cleaner/winapp2/reg_backup_file.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/window_object.h"
@@ -209,6 +210,47 @@ TEST_F(RestoreWindowTest, AsksForAChoiceBeforeRestoringAndSaysWhenARunHasNoRegis
                                                  "请先在下面的列表中选择要恢复的文件。",
                                                  "这次清理没有删除注册表项，没有注册表备份。"}));
     EXPECT_FALSE(FileExists(folder_ / "work\\a.log"));
+}
+
+// "导入注册表备份" asks, then imports the run's .reg file with reg.exe.
+TEST_F(RestoreWindowTest, ImportsTheRunsRegistryBackupAfterAsking) {
+    RunRecoverably();
+    const std::wstring key = L"Software\\ZcTest\\RestoreWindow-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring text = L"[HKEY_CURRENT_USER\\" + key + L"]\r\n\"Value\"=\"back\"\r\n\r\n";
+    RegBackupFile backup(ToWide(core_.PathOf(paths::kLogDir) + "\\" + runName_ + ".reg"));
+    ASSERT_TRUE(backup.Append(std::u16string(text.begin(), text.end())));
+    std::vector<std::string> answers;
+    for (const int answer : {IDNO, IDYES}) {
+        testing::WhileModal([&, answer] {
+            HWND window = FindOwnedWindow(owner_, kRestoreWindowClass);
+            ASSERT_NE(window, nullptr);
+            HWND runs = GetDlgItem(window, kRestoreRuns);
+            Select(runs, OwnRow(runs));
+            testing::AnswerNextMessageBoxes(
+                answer == IDYES ? std::vector<int>{IDYES, IDOK} : std::vector<int>{IDNO}, answers);
+            Press(window, kRestoreRegistryButton);
+            SendMessageW(window, WM_CLOSE, 0, 0);
+        });
+        ShowRestoreWindow(owner_, core_);
+        HKEY opened = nullptr;
+        const bool imported =
+            RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS;
+        EXPECT_EQ(imported, answer == IDYES);
+        if (imported) {
+            wchar_t value[16] = {};
+            DWORD size = sizeof(value);
+            EXPECT_EQ(
+                RegQueryValueExW(opened, L"Value", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+                ERROR_SUCCESS);
+            EXPECT_STREQ(value, L"back");
+            RegCloseKey(opened);
+        }
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].rfind("将把这次清理删除的注册表项和值导入注册表：", 0), 0u) << answers[0];
+    EXPECT_EQ(answers[1], answers[0]);
+    EXPECT_EQ(answers[2], "已导入注册表备份。");
 }
 
 } // namespace
