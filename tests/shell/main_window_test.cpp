@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,10 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
 }
 
 TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
-    const HMENU method = GetSubMenu(GetSubMenu(GetMenu(window_), 0), 4);
+    const HMENU general = GetSubMenu(GetMenu(window_), 0);
+    const std::vector<std::string> items = MenuTexts(general);
+    const HMENU method = GetSubMenu(
+        general, static_cast<int>(std::find(items.begin(), items.end(), "清理方式") - items.begin()));
     EXPECT_EQ(MenuTexts(method),
               (std::vector<std::string>{"直接删除", "可恢复", "", "隔离区保留 1 天", "隔离区保留 3 天", "隔离区保留 7 天",
                                         "隔离区保留 14 天", "隔离区保留 30 天", "隔离区保留 90 天"}));
