@@ -26,4 +26,12 @@ std::string WarningQuestion(const winapp2::Entry& entry) {
            "\r\n\r\n确定要开启这条规则吗？";
 }
 
+std::string WarningsQuestion(const std::vector<const winapp2::Entry*>& entries) {
+    std::string question = std::to_string(entries.size()) + " 条规则带有警告：\r\n";
+    for (const winapp2::Entry* entry : entries) {
+        question += "\r\n" + ToGbk(entry->name) + "：" + ToGbk(entry->warning);
+    }
+    return question + "\r\n\r\n确定要开启这些规则吗？";
+}
+
 } // namespace zc

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zc {
 
@@ -23,5 +24,7 @@ void AppendWinapp2Rules(const Winapp2Catalog& catalog, const std::set<std::u16st
 
 // The question before a switch-on: the entry's warning and whether to go on.
 std::string WarningQuestion(const winapp2::Entry& entry);
+// The one question before switching on several entries that carry warnings.
+std::string WarningsQuestion(const std::vector<const winapp2::Entry*>& entries);
 
 } // namespace zc
