@@ -84,8 +84,9 @@ HMENU CreateMainMenu() {
 
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
-    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 || id == ids::kRunCleanup ||
-           id == ids::kAnalyse || id == ids::kShowDetails;
+    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
+           id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails ||
+           id == ids::kImportPackages || id == ids::kDownloadWinapp2;
 }
 
 struct CreateArguments {
@@ -146,7 +147,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return RouteToWindowObject<MainWindow>(
         window, message, wParam, lParam, [](HWND created, void* parameter) {
             const auto* arguments = static_cast<const CreateArguments*>(parameter);
-            return new MainWindow(created, *arguments->core, *arguments->noticeServer, *arguments->winapp2Url);
+            return new MainWindow(created, *arguments->core, *arguments->noticeServer,
+                                  *arguments->winapp2Url);
         });
 }
 
@@ -157,9 +159,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCreated();
         return 0;
     case WM_COMMAND:
-        return AsHandler([this, wParam] { OnCommand(LOWORD(wParam)); });
-    case WM_NOTIFY:
-        return AsHandler([this, lParam] { OnNotify(reinterpret_cast<const NMHDR*>(lParam)); });
+        return AsHandler([this, wParam] { OnCommand(LOWORD(wParam), HIWORD(wParam)); });
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        AsHandler([this, lParam, &result] {
+            if (!rulePage_.OnNotify(reinterpret_cast<const NMHDR*>(lParam), result)) {
+                OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+            }
+        });
+        return result;
+    }
     case WM_NEXTDLGCTL:
         MoveFocusAsTabDoes(window_, wParam, lParam);
         return 0;
@@ -244,11 +253,7 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 148, 248, 120, -1),
         CreateChild(window_, L"EDIT", "", text, 8 + 3, 148 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
     };
-    pages_[1] = {
-        CreateChild(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
-                    8, 24, 528, 272, ids::kRuleList, WS_EX_CLIENTEDGE),
-    };
-    ruleList_.Attach(pages_[1][0]);
+    rulePage_.Create();
     // The buttons come before the pane in the Tab order.
     pages_[2] = {
         CreateChild(window_, L"BUTTON", "", BS_GROUPBOX, 3, 27, 152, 272, -1),
@@ -284,7 +289,7 @@ void MainWindow::FitLayout() {
     for (HWND label : {pages_[0][0], pages_[0][1]}) {
         WidenToText(label);
     }
-    ruleList_.FitColumn();
+    rulePage_.FitLayout();
     int width = ScaleToDpi(999, WindowDpi(window_));
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     FitClientAreaToChildren(window_, 0);
@@ -304,24 +309,27 @@ void MainWindow::OnCreated() {
     detection_.Start();
 }
 
-void MainWindow::OnCommand(int id) {
+void MainWindow::OnCommand(int id, int code) {
     // Disabled controls send nothing, but a posted command still arrives.
-    if (closeAfterRun_ && StartsNewWork(id)) {
+    if ((closeAfterRun_ && StartsNewWork(id)) || rulePage_.OnCommand(id, code)) {
         return;
     }
     switch (id) {
+    case kFindCommand:
+        FindRule();
+        break;
+    case IDCANCEL:
+        rulePage_.ClearSearchIfFocused();
+        break;
     case ids::kMenuDelete: {
-        const int selected = ruleList_.Selected();
-        const std::string name = selected < 0                  ? ""
-                                 : selected >= packageRuleCount_ ? kWinapp2LibraryName
-                                                                 : NameAtPosition(core_, selected);
-        ShowDeleteRuleWindow(window_, core_, *this, name, [this] {
+        ShowDeleteRuleWindow(window_, core_, *this, rulePage_.SelectedRuleName(), [this] {
             RefreshShownRuleList();
             detection_.Start();
         });
         break;
     }
     case ids::kMenuImport:
+    case ids::kImportPackages:
         if (ImportPackage(core_, *this) == ImportOutcome::kLibraryImported) {
             announceApplying_ = true;
             detection_.Start();
@@ -329,6 +337,7 @@ void MainWindow::OnCommand(int id) {
         RefreshShownRuleList();
         break;
     case ids::kMenuUpdateWinapp2:
+    case ids::kDownloadWinapp2:
         update_.Start();
         break;
     case ids::kMenuExit:
@@ -397,43 +406,27 @@ void MainWindow::OnNotify(const NMHDR* header) {
             // Every click on the tab strip while "应用程序" is current rebuilds the list.
             FillRuleList();
         }
-    } else if (const int position = ruleList_.UserCheckChangePosition(header); position >= 0) {
-        OnRuleSwitched(position);
     }
 }
 
 void MainWindow::FillRuleList() {
-    RefreshRuleList(core_, *this, ruleList_);
-    packageRuleCount_ = ruleList_.Count();
-    AppendWinapp2Rules(*winapp2_, ReadWinapp2Switches(core_), ruleList_);
+    rulePage_.Fill(winapp2_);
 }
 
-void MainWindow::OnRuleSwitched(int position) {
-    if (position < packageRuleCount_) {
-        StoreRuleSwitches(core_, ruleList_);
-        return;
+void MainWindow::FindRule() {
+    if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) != 1) {
+        SendMessageW(tabs_, TCM_SETCURSEL, 1, 0);
+        ShowPage(1);
+        FillRuleList();
     }
-    const auto index = static_cast<std::size_t>(position - packageRuleCount_);
-    if (index >= winapp2_->library.entries.size()) {
-        return;
-    }
-    const winapp2::Entry& entry = winapp2_->library.entries[index];
-    const bool on = ruleList_.IsChecked(position);
-    const bool accepted = !on || entry.warning.empty() ||
-                          MessageBoxW(window_, ToWide(WarningQuestion(entry)).c_str(), ToWide("警告").c_str(),
-                                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-    if (!accepted) {
-        ruleList_.SetChecked(position, false);
-    } else if (!SwitchWinapp2Entries(core_, {entry.name}, on)) {
-        ruleList_.SetChecked(position, !on);
-        ShowMessage("无法保存该规则的开关！", "ERROR");
-    }
+    rulePage_.FocusSearch();
 }
 
 void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog) {
     winapp2_ = std::move(catalog);
     if (announceApplying_ && !winapp2_->library.entries.empty()) {
-        AppendCleanupLog(ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
+        AppendCleanupLog(
+            ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
     }
     announceApplying_ = false;
     RefreshShownRuleList();
@@ -445,7 +438,8 @@ void MainWindow::StartCleanup(CleanupMode mode) {
 }
 
 void MainWindow::StartRun() {
-    const std::vector<RunningProgram> running = RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
+    const std::vector<RunningProgram> running =
+        RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
     std::vector<std::string> skip;
     for (const RunningProgram& program : running) {
         skip.push_back(program.rule);
@@ -523,13 +517,16 @@ void MainWindow::EnableCleanupButtons() {
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
+    for (int button : {ids::kImportPackages, ids::kDownloadWinapp2}) {
+        EnableWindow(GetDlgItem(window_, button), open);
+    }
 }
 
 // Closing during a run asks first; the window goes once the run has stopped.
 void MainWindow::OnClose() {
     if (cleanup_.Working()) {
-        if (closeAfterRun_ ||
-            ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (closeAfterRun_ || ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner",
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
         if (cleanup_.Working()) { // it may have ended while the question was open
@@ -591,6 +588,7 @@ void MainWindow::ShowPage(int page) {
             ShowWindow(control, i == page ? SW_SHOW : SW_HIDE);
         }
     }
+    rulePage_.SetShown(page == 1);
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& caption) {
@@ -638,7 +636,8 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.hwndOwner = window_;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and refused.
+    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and
+    // refused.
     const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
                                 ToWide("Winapp2 规则库 (*.ini)") + L'\0' + L"*.ini" + L'\0' +
                                 ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
