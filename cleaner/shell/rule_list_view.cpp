@@ -9,26 +9,24 @@
 namespace zc {
 namespace {
 
+// State image 1 is the list's first image, a clear box; 2 a checked box.
 constexpr int kUnchecked = 1;
 constexpr int kChecked = 2;
 
-// State images 0 (none), 1 (a clear box) and 2 (a checked box) at the DPI.
 HIMAGELIST MakeMarks(int dpi) {
     const int size = ScaleToDpi(16, dpi);
-    HIMAGELIST marks = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
+    HIMAGELIST marks = ImageList_Create(size, size, ILC_COLOR24, 2, 0);
     HDC screen = GetDC(nullptr);
     HDC canvas = CreateCompatibleDC(screen);
-    for (int image = 0; image < 3; ++image) {
+    for (int state : {kUnchecked, kChecked}) {
         HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
         HGDIOBJ old = SelectObject(canvas, bitmap);
         RECT whole{0, 0, size, size};
         FillRect(canvas, &whole, GetSysColorBrush(COLOR_WINDOW));
-        if (image != 0) {
-            const int margin = ScaleToDpi(2, dpi);
-            RECT box{margin, margin, size - margin, size - margin};
-            DrawFrameControl(canvas, &box, DFC_BUTTON,
-                             DFCS_BUTTONCHECK | DFCS_FLAT | (image == kChecked ? DFCS_CHECKED : 0));
-        }
+        const int margin = ScaleToDpi(2, dpi);
+        RECT box{margin, margin, size - margin, size - margin};
+        DrawFrameControl(canvas, &box, DFC_BUTTON,
+                         DFCS_BUTTONCHECK | DFCS_FLAT | (state == kChecked ? DFCS_CHECKED : 0));
         SelectObject(canvas, old);
         ImageList_Add(marks, bitmap, nullptr);
         DeleteObject(bitmap);

@@ -147,7 +147,7 @@ bool IsListItemChecked(HWND list, int index) {
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
-void ClickListCheckBox(HWND list, int index) {
+RECT ListItemRect(HWND list, int index) {
     RemoteBuffer buffer(list, sizeof(RECT));
     RECT rect{};
     rect.left = LVIR_BOUNDS;
@@ -155,12 +155,26 @@ void ClickListCheckBox(HWND list, int index) {
     Require(SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), buffer.Argument()) != 0,
             "the list has no item " + std::to_string(index));
     buffer.Read(&rect, sizeof(rect));
-    const bool before = IsListItemChecked(list, index);
+    return rect;
+}
+
+void PressListCheckBox(HWND list, int index) {
+    const RECT rect = ListItemRect(list, index);
     // The check box is the state image at the left end of the item.
     const int boxWidth = GetSystemMetrics(SM_CXSMICON);
     ClickAt(list, POINT{rect.left + 2 + boxWidth / 2, (rect.top + rect.bottom) / 2});
+}
+
+void ClickListCheckBox(HWND list, int index) {
+    const bool before = IsListItemChecked(list, index);
+    PressListCheckBox(list, index);
     Require(testing::WaitUntil([&] { return IsListItemChecked(list, index) != before; }, kPatienceMs),
             "the click on the check box of item " + std::to_string(index) + " did not change its mark");
+}
+
+void ClickListItemText(HWND list, int index) {
+    const RECT rect = ListItemRect(list, index);
+    ClickAt(list, POINT{rect.left + (rect.right - rect.left) / 4, (rect.top + rect.bottom) / 2});
 }
 
 HWND FocusedControl(HWND window) {
