@@ -65,6 +65,10 @@ void RuleListView::Show(const RulePageModel& model) {
     InvalidateRect(list_, nullptr, TRUE);
 }
 
+void RuleListView::Redraw(int first, int last) {
+    SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
+}
+
 int RuleListView::Selected() const {
     return static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

@@ -32,6 +32,8 @@ class RuleListView {
     void FitColumn();
     // Shows the model's rows anew; the selection stays on its row number.
     void Show(const RulePageModel& model);
+    // Draws the rows first to last again, after their marks or counts changed.
+    void Redraw(int first, int last);
     // The selected row, -1 when none is.
     int Selected() const;
     void Select(int row);

@@ -158,7 +158,10 @@ void RulePage::ShowContents(int row) {
                    ? PackageRuleContents(core_, NameAtPosition(core_, rule.index))
                    : Winapp2EntryContents(*catalog_, static_cast<std::size_t>(rule.index), machine_);
     }
-    SetWindowTextGbk(contents_, text);
+    // Set again only when it differs: a keystroke in the search box keeps the selected rule.
+    if (GetWindowTextGbk(contents_) != text) {
+        SetWindowTextGbk(contents_, text);
+    }
 }
 
 // A header opens or closes its group; a rule's line only selects it.
@@ -180,7 +183,20 @@ void RulePage::Switch(int row) {
         return;
     }
     Store(rules, on);
-    list_.Show(model_);
+    // Only the group's lines change: its header's count and the marks.
+    int header = row;
+    while (!model_.Rows()[static_cast<std::size_t>(header)].IsHeader()) {
+        --header;
+    }
+    int last = header;
+    while (last + 1 < static_cast<int>(model_.Rows().size()) &&
+           !model_.Rows()[static_cast<std::size_t>(last) + 1].IsHeader()) {
+        ++last;
+    }
+    list_.Redraw(header, line.IsHeader() ? last : header);
+    if (!line.IsHeader()) {
+        list_.Redraw(row, row);
+    }
 }
 
 // The warnings of all the entries are asked in one question.
