@@ -655,6 +655,30 @@ TEST_F(Winapp2ListTest, AHeaderAsksOnceForItsWarningsAndSwitchesTheEntriesThatAp
     EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{});
 }
 
+// With rules, the contents box takes the place of the empty library's line,
+// at every DPI; the marks follow the DPI.
+TEST_F(RuleListPageTest, ThePageWithRulesKeepsItsLayoutAtEveryDpi) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    int dpi = 96;
+    for (int next : {144, 192, 96}) {
+        EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window_, ids::kRuleContents))) << dpi << " DPI";
+        int markWidth = 0;
+        int markHeight = 0;
+        ImageList_GetIconSize(
+            reinterpret_cast<HIMAGELIST>(SendMessageW(List(), LVM_GETIMAGELIST, LVSIL_STATE, 0)), &markWidth,
+            &markHeight);
+        EXPECT_EQ(markWidth, ScaleToDpi(16, dpi));
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+    }
+    ClickRow(1, true);
+    EXPECT_EQ(Switch("A"), "True") << "the mark is where a click finds it";
+}
+
 // While the library is empty, a line says where rules come from, with a
 // button for each way; the first rule takes its place.
 TEST_F(RuleListPageTest, AnEmptyLibraryShowsWhereRulesComeFrom) {
