@@ -1,8 +1,6 @@
 #include "cleaner/shell/main_window.h"
 
-#include "cleaner/library/winapp2_files.h"
 #include "cleaner/library/winapp2_import.h"
-#include "cleaner/library/winapp2_rule_list.h"
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/script/cleanup_run.h"
