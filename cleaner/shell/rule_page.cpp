@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <set>
 #include <utility>
 
 namespace zc {
@@ -74,12 +75,20 @@ void RulePage::ShowParts() {
 }
 
 void RulePage::Fill(std::shared_ptr<const Winapp2Catalog> catalog) {
-    catalog_ = std::move(catalog);
+    // The entries' lines and search texts are made once per catalog; a fill reads only their switches.
+    if (catalog != catalog_) {
+        catalog_ = std::move(catalog);
+        winapp2Rules_ = Winapp2PageRules(*catalog_, {});
+    }
     RefreshRuleList(core_, ui_, packages_);
     std::vector<PageRule> rules = PackagePageRules(packages_);
-    std::vector<PageRule> entries = Winapp2PageRules(*catalog_, ReadWinapp2Switches(core_));
-    rules.insert(rules.end(), std::make_move_iterator(entries.begin()),
-                 std::make_move_iterator(entries.end()));
+    rules.reserve(rules.size() + winapp2Rules_.size());
+    const std::set<std::u16string> switchedOn = ReadWinapp2Switches(core_);
+    for (const PageRule& entry : winapp2Rules_) {
+        rules.push_back(entry);
+        rules.back().on =
+            switchedOn.count(catalog_->library.entries[static_cast<std::size_t>(entry.index)].name) != 0;
+    }
     model_.Load(std::move(rules));
     ApplyFilter();
     ShowParts();

@@ -62,6 +62,7 @@ class RulePage {
     RulePageModel model_;
     PackageRuleLines packages_;
     std::shared_ptr<const Winapp2Catalog> catalog_ = std::make_shared<const Winapp2Catalog>();
+    std::vector<PageRule> winapp2Rules_; // of catalog_, all switched off
     Winapp2Machine machine_;
 };
 
