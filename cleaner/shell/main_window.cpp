@@ -8,6 +8,7 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
+#include "cleaner/shell/restore_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/shell/window_thread_interface.h"
@@ -70,6 +71,7 @@ HMENU CreateMainMenu() {
                     ToWide("隔离区保留 " + std::to_string(kQuarantineDayChoices[i]) + " 天").c_str());
     }
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuRestore, ToWide("恢复已清理的文件...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -83,8 +85,8 @@ HMENU CreateMainMenu() {
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
-           id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails ||
-           id == ids::kImportPackages || id == ids::kDownloadWinapp2;
+           id == ids::kMenuRestore || id == ids::kRunCleanup || id == ids::kAnalyse ||
+           id == ids::kShowDetails || id == ids::kImportPackages || id == ids::kDownloadWinapp2;
 }
 
 struct CreateArguments {
@@ -338,6 +340,11 @@ void MainWindow::OnCommand(int id, int code) {
     case ids::kDownloadWinapp2:
         update_.Start();
         break;
+    case ids::kMenuRestore:
+        if (!cleanup_.Running()) {
+            ShowRestoreWindow(window_, core_);
+        }
+        break;
     case ids::kMenuExit:
         OnClose();
         break;
@@ -518,6 +525,8 @@ void MainWindow::EnableCleanupButtons() {
     for (int button : {ids::kImportPackages, ids::kDownloadWinapp2}) {
         EnableWindow(GetDlgItem(window_, button), open);
     }
+    // A run may be moving files into the quarantine that a restore would read.
+    EnableMenuItem(GetMenu(window_), ids::kMenuRestore, open && !running ? MF_ENABLED : MF_GRAYED);
 }
 
 // Closing during a run asks first; the window goes once the run has stopped.

@@ -65,7 +65,7 @@ void Refusals(const ScenarioFolders& folders) {
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");
 
     Step("\"常规\" > \"删除规则\": delete the rule");
-    ClickListItemText(list, 1); // selects the rule: the deletion window starts with its name
+    ClickListItem(list, 1); // selects the rule: the deletion window starts with its name
     HWND deletion = cleaner.OpenDeletionWindow();
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
     RequireText(testing::TextOf(nameBox), rule.name, "the name the deletion window starts with");

@@ -62,7 +62,7 @@ HWND ShowEntry(const CleanerSession& cleaner, bool entryOn) {
     const std::string count = entryOn ? "1/1" : "0/1";
     RequireRows(list, {"[+] 实用工具（已开启 " + count + "）", "[+] Google Chrome（已开启 0/1）"},
                 "only the entries that apply are listed, in their categories");
-    ClickListItemText(list, 0);
+    ClickListItem(list, 0);
     RequireRows(list,
                 {"[-] 实用工具（已开启 " + count + "）", kEntryCaption, "[+] Google Chrome（已开启 0/1）"},
                 "a click on the category's header opens it");
@@ -98,7 +98,7 @@ void Winapp2Page(const ScenarioFolders& folders) {
     HWND search = cleaner.Control(ids::kRuleSearch);
     TypeChars(search, "SANDBOX c");
     RequireRows(list, {"[-] 实用工具（已开启 0/1）", kEntryCaption}, "the search for \"SANDBOX c\"");
-    ClickListItemText(list, 1);
+    ClickListItem(list, 1);
     const std::string contents = "E2E Sandbox Cache *\r\n类别：实用工具\r\n本机适用：是\r\n警告：" +
                                  std::string(kWarning) + "\r\nFileKey1=" + sandbox +
                                  "\\cache|*.tmp|RECURSE\r\n";
@@ -138,7 +138,7 @@ void Winapp2Page(const ScenarioFolders& folders) {
     CleanerSession scaled(folders.cleaner);
     scaled.WaitForStatus(kIdleStatus);
     HWND scaledList = ShowEntry(scaled, true);
-    ClickListItemText(scaledList, 1);
+    ClickListItem(scaledList, 1);
     Require(testing::WaitUntil(
                 [&] { return testing::TextOf(scaled.Control(ids::kRuleContents)) == contents; }, kPatienceMs),
             "the contents box at 150% shows\n" + testing::TextOf(scaled.Control(ids::kRuleContents)));
