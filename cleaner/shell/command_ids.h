@@ -29,6 +29,12 @@ enum : int {
     kAnalyse = 2009,
     kStopCleanup = 2010,
     kShowDetails = 2011,
+    kRuleSearch = 2012,
+    kApplyingOnly = 2013,
+    kRuleContents = 2014,
+    kLibraryHint = 2015,
+    kImportPackages = 2016,
+    kDownloadWinapp2 = 2017,
 };
 
 } // namespace zc::ids
