@@ -86,9 +86,10 @@ TEST_F(MainWindowTest, FirstStartCreatesTheLayoutAndEndsIdle) {
 TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     HMENU bar = GetMenu(window_);
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
-    EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
-              (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...", "退出"}));
+    EXPECT_EQ(
+        MenuTexts(GetSubMenu(bar, 0)),
+        (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
+                                  "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
@@ -486,17 +487,31 @@ TEST_F(RuleListPageTest, CtrlTabSwitchesPagesBothWays) {
 
 // A library of three entries installed before the window starts: Alpha
 // applies, Beta does not and carries a warning.
+// The window starts with the library installed, so that its detection reads
+// no other.
 class Winapp2ListTest : public RuleListPageTest {
   protected:
     void SetUp() override {
         core_.CreateLayout();
-        const std::string library = "[Alpha Cache *]\r\nLangSecRef=3021\r\nFileKey1=%Temp%\\ZcAlpha|*.tmp\r\n"
-                                    "[Beta Tool *]\r\nSection=Games\r\nWarning=Deletes saved games.\r\n"
-                                    "Detect=HKCU\\Software\\ZcTestMissing\\Beta\r\n"
-                                    "FileKey1=%AppData%\\ZcBeta|*.sav|RECURSE\r\n"
-                                    "[Gamma *]\r\nLangSecRef=3025\r\nFileKey1=%WinDir%\\ZcGamma|*.log\r\n";
-        ASSERT_TRUE(InstallWinapp2(core_, library, {}));
+        ASSERT_TRUE(InstallWinapp2(core_, Library(), {}));
         RuleListPageTest::SetUp();
+    }
+    virtual std::string Library() const {
+        return "[Alpha Cache *]\r\nLangSecRef=3021\r\nFileKey1=%Temp%\\ZcAlpha|*.tmp\r\n"
+               "[Beta Tool *]\r\nSection=Games\r\nWarning=Deletes saved games.\r\n"
+               "Detect=HKCU\\Software\\ZcTestMissing\\Beta\r\n"
+               "FileKey1=%AppData%\\ZcBeta|*.sav|RECURSE\r\n"
+               "[Gamma *]\r\nLangSecRef=3025\r\nFileKey1=%WinDir%\\ZcGamma|*.log\r\n";
+    }
+};
+
+class Winapp2WarningsTest : public Winapp2ListTest {
+  protected:
+    std::string Library() const override {
+        return "[One *]\r\nLangSecRef=3024\r\nWarning=First warning.\r\nFileKey1=%Temp%\\ZcOne|*.tmp\r\n"
+               "[Two *]\r\nLangSecRef=3024\r\nWarning=Second warning.\r\nFileKey1=%Temp%\\ZcTwo|*.tmp\r\n"
+               "[Three *]\r\nLangSecRef=3024\r\nDetect=HKCU\\Software\\ZcTestMissing\\Three\r\n"
+               "FileKey1=%Temp%\\ZcThree|*.tmp\r\n";
     }
 };
 
@@ -628,14 +643,7 @@ TEST_F(Winapp2ListTest, AnEntryIsSwitchedByItsMarkAndOnlyAfterItsWarningIsAccept
 
 // The header of a category asks once for all the warnings of the entries it
 // switches on, and switches only the entries that apply.
-TEST_F(Winapp2ListTest, AHeaderAsksOnceForItsWarningsAndSwitchesTheEntriesThatApply) {
-    core_.CreateLayout();
-    const std::string library =
-        "[One *]\r\nLangSecRef=3024\r\nWarning=First warning.\r\nFileKey1=%Temp%\\ZcOne|*.tmp\r\n"
-        "[Two *]\r\nLangSecRef=3024\r\nWarning=Second warning.\r\nFileKey1=%Temp%\\ZcTwo|*.tmp\r\n"
-        "[Three *]\r\nLangSecRef=3024\r\nDetect=HKCU\\Software\\ZcTestMissing\\Three\r\n"
-        "FileKey1=%Temp%\\ZcThree|*.tmp\r\n";
-    ASSERT_TRUE(InstallWinapp2(core_, library, {}));
+TEST_F(Winapp2WarningsTest, AHeaderAsksOnceForItsWarningsAndSwitchesTheEntriesThatApply) {
     ASSERT_TRUE(WaitForIdle());
     SendMessageW(GetDlgItem(window_, ids::kApplyingOnly), BM_CLICK, 0, 0);
     ClickTab(1);
