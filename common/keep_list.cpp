@@ -15,24 +15,6 @@ bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
 }
 
-// The path without a "\\?\" prefix, folded, without a final separator.
-std::u16string Comparable(std::u16string_view path) {
-    std::u16string plain;
-    if (path.substr(0, kUncPrefix.size()) == kUncPrefix) {
-        plain = u"\\\\";
-        plain += path.substr(kUncPrefix.size());
-    } else if (path.substr(0, kExactPrefix.size()) == kExactPrefix) {
-        plain = path.substr(kExactPrefix.size());
-    } else {
-        plain = path;
-    }
-    std::u16string folded = winapp2::FoldCase(plain);
-    while (!folded.empty() && folded.back() == u'\\') {
-        folded.pop_back();
-    }
-    return folded;
-}
-
 // A "%name%" that expansion left: the machine does not know it.
 bool HoldsVariable(std::u16string_view text) {
     const std::size_t open = text.find(u'%');
@@ -116,6 +98,23 @@ KeepEntryRead ReadKeepEntry(std::u16string_view text) {
                      {KeepEntry::Kind::Masked, {}, std::move(parts), std::nullopt});
 }
 
+std::u16string ComparablePath(std::u16string_view path) {
+    std::u16string plain;
+    if (path.substr(0, kUncPrefix.size()) == kUncPrefix) {
+        plain = u"\\\\";
+        plain += path.substr(kUncPrefix.size());
+    } else if (path.substr(0, kExactPrefix.size()) == kExactPrefix) {
+        plain = path.substr(kExactPrefix.size());
+    } else {
+        plain = path;
+    }
+    std::u16string folded = winapp2::FoldCase(plain);
+    while (!folded.empty() && folded.back() == u'\\') {
+        folded.pop_back();
+    }
+    return folded;
+}
+
 std::u16string_view KeepList::Stored(std::u16string text) {
     storage_.push_back(std::move(text));
     return storage_.back();
@@ -124,10 +123,10 @@ std::u16string_view KeepList::Stored(std::u16string text) {
 void KeepList::Add(const KeepEntry& entry) {
     switch (entry.kind) {
     case KeepEntry::Kind::Path:
-        whole_.insert(Stored(Comparable(entry.path)));
+        whole_.insert(Stored(ComparablePath(entry.path)));
         break;
     case KeepEntry::Kind::Masked: {
-        std::vector<FileMask>& masks = masked_[Stored(Comparable(entry.path))];
+        std::vector<FileMask>& masks = masked_[Stored(ComparablePath(entry.path))];
         for (const std::u16string& mask : entry.masks) {
             masks.emplace_back(mask);
         }
@@ -143,7 +142,7 @@ bool KeepList::KeepsFile(std::u16string_view path, const FileName& name) const {
     if (whole_.empty() && masked_.empty()) {
         return false;
     }
-    const std::u16string folded = Comparable(path);
+    const std::u16string folded = ComparablePath(path);
     const std::u16string_view view(folded);
     for (std::size_t at = view.find(u'\\', 2); at != std::u16string_view::npos;
          at = view.find(u'\\', at + 1)) {
@@ -165,7 +164,7 @@ bool KeepList::KeepsFolder(std::u16string_view path) const {
     if (whole_.empty()) {
         return false;
     }
-    const std::u16string folded = Comparable(path);
+    const std::u16string folded = ComparablePath(path);
     const std::u16string_view view(folded);
     for (std::size_t at = view.find(u'\\', 2); at != std::u16string_view::npos;
          at = view.find(u'\\', at + 1)) {

@@ -44,8 +44,19 @@ struct KeepEntryRead {
 // An entry's text with its variables already expanded.
 KeepEntryRead ReadKeepEntry(std::u16string_view text);
 
+// A path as the list compares it: without a "\\?\" or "\\?\UNC\" prefix,
+// folded, without a final separator.
+std::u16string ComparablePath(std::u16string_view path);
+
 class KeepList {
   public:
+    KeepList() = default;
+    // The sets look at the texts the list holds: a copy would look at another's.
+    KeepList(const KeepList&) = delete;
+    KeepList& operator=(const KeepList&) = delete;
+    KeepList(KeepList&&) = default;
+    KeepList& operator=(KeepList&&) = default;
+
     void Add(const KeepEntry& entry);
     bool Empty() const { return whole_.empty() && masked_.empty() && keys_.empty(); }
 

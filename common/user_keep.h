@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 namespace zc {
 
@@ -35,13 +37,16 @@ class UserKeep : public WalkKeep {
 
     bool KeepsFile(const FileName& path, const TreeEntry& entry) override;
     bool KeepsFolder(const FileName& path, const TreeEntry& entry) override;
-    // Files and folders the list kept since the last call (a folder kept whole counts once).
+    // Files and folders the list kept since the last call, each once however
+    // often it was asked about (a folder kept whole counts once).
     std::uint64_t TakeKeptByList();
 
   private:
+    bool CountKept(const FileName& path);
+
     const KeepList* list_;
     const AgeLimit* age_;
-    std::uint64_t keptByList_ = 0;
+    std::unordered_set<std::u16string> keptByList_; // comparable paths
 };
 
 // Keeps what either keeps; the first is asked first.

@@ -16,6 +16,7 @@ enum : int {
     // Followed by one item for each choice of kQuarantineDayChoices.
     kMenuQuarantineDays = 1010,
     kMenuUpdateWinapp2 = 1100,
+    kMenuKeepList = 1102,
 
     kTabs = 2001,
     kAnnouncement = 2002,
@@ -28,6 +29,7 @@ enum : int {
     kAnalyse = 2009,
     kStopCleanup = 2010,
     kShowDetails = 2011,
+    kAgeChoice = 2012, // "只清理 [...] 的文件"
 };
 
 } // namespace zc::ids

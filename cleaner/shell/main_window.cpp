@@ -10,6 +10,7 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
+#include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/shell/window_thread_interface.h"
@@ -30,6 +31,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -43,6 +45,8 @@ constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
 constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
+// "只清理 [...] 的文件": how many days back a file must have been written; 0 is "全部".
+constexpr int kAgeChoices[] = {0, 1, 7, 30};
 // How long the quarantine keeps what a recoverable run moved.
 constexpr int kQuarantineDayChoices[] = {1, 3, 7, 14, 30, 90};
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
@@ -72,6 +76,7 @@ HMENU CreateMainMenu() {
                     ToWide("隔离区保留 " + std::to_string(kQuarantineDayChoices[i]) + " 天").c_str());
     }
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuKeepList, ToWide("保留列表...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -84,8 +89,8 @@ HMENU CreateMainMenu() {
 
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
-    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 || id == ids::kRunCleanup ||
-           id == ids::kAnalyse || id == ids::kShowDetails;
+    return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
+           id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails;
 }
 
 struct CreateArguments {
@@ -146,7 +151,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return RouteToWindowObject<MainWindow>(
         window, message, wParam, lParam, [](HWND created, void* parameter) {
             const auto* arguments = static_cast<const CreateArguments*>(parameter);
-            return new MainWindow(created, *arguments->core, *arguments->noticeServer, *arguments->winapp2Url);
+            return new MainWindow(created, *arguments->core, *arguments->noticeServer,
+                                  *arguments->winapp2Url);
         });
 }
 
@@ -260,11 +266,16 @@ void MainWindow::CreateControls() {
                     ids::kStopCleanup),
         CreateChild(window_, L"BUTTON", "查看详情", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 133, 136, 32,
                     ids::kShowDetails),
+        CreateChild(window_, L"STATIC", "只清理", SS_CENTERIMAGE, 3 + 3, 27 + 176, 38, 24, -1),
+        CreateChild(window_, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 3 + 42, 27 + 176,
+                    66, 120, ids::kAgeChoice),
+        CreateChild(window_, L"STATIC", "的文件", SS_CENTERIMAGE, 3 + 110, 27 + 176, 38, 24, -1),
         CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
                     ids::kClearLog),
         CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
     };
     cleanupLog_ = pages_[2].back();
+    FillAgeChoice();
     for (HWND box :
          {GetDlgItem(window_, ids::kAnnouncement), GetDlgItem(window_, ids::kUpdateNote), cleanupLog_}) {
         SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
@@ -312,7 +323,7 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
     case ids::kMenuDelete: {
         const int selected = ruleList_.Selected();
-        const std::string name = selected < 0                  ? ""
+        const std::string name = selected < 0                    ? ""
                                  : selected >= packageRuleCount_ ? kWinapp2LibraryName
                                                                  : NameAtPosition(core_, selected);
         ShowDeleteRuleWindow(window_, core_, *this, name, [this] {
@@ -360,6 +371,12 @@ void MainWindow::OnCommand(int id) {
         ChangeCleaningMethod([id](CleaningMethod& method) {
             method.days = kQuarantineDayChoices[id - ids::kMenuQuarantineDays];
         });
+        break;
+    case ids::kMenuKeepList:
+        ShowKeepListWindow(window_, core_);
+        break;
+    case ids::kAgeChoice:
+        StoreAgeChoice();
         break;
     case ids::kClearLog:
         SetWindowTextW(cleanupLog_, L"");
@@ -433,7 +450,8 @@ void MainWindow::OnRuleSwitched(int position) {
 void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog) {
     winapp2_ = std::move(catalog);
     if (announceApplying_ && !winapp2_->library.entries.empty()) {
-        AppendCleanupLog(ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
+        AppendCleanupLog(
+            ApplyingLine(winapp2_->ApplyingCount(), static_cast<int>(winapp2_->library.entries.size())));
     }
     announceApplying_ = false;
     RefreshShownRuleList();
@@ -445,7 +463,8 @@ void MainWindow::StartCleanup(CleanupMode mode) {
 }
 
 void MainWindow::StartRun() {
-    const std::vector<RunningProgram> running = RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
+    const std::vector<RunningProgram> running =
+        RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
     std::vector<std::string> skip;
     for (const RunningProgram& program : running) {
         skip.push_back(program.rule);
@@ -499,6 +518,34 @@ void MainWindow::ShowCleaningMethod() {
     }
 }
 
+// The choices, and the days kept in the options when they are none of them;
+// the kept days are selected.
+void MainWindow::FillAgeChoice() {
+    HWND box = GetDlgItem(window_, ids::kAgeChoice);
+    const int stored = ReadAgeLimitDays(core_);
+    ageChoices_.assign(std::begin(kAgeChoices), std::end(kAgeChoices));
+    if (std::find(ageChoices_.begin(), ageChoices_.end(), stored) == ageChoices_.end()) {
+        ageChoices_.push_back(stored);
+    }
+    for (const int days : ageChoices_) {
+        const std::string text = days == 0 ? "全部" : std::to_string(days) + " 天前";
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+    }
+    const auto selected = std::find(ageChoices_.begin(), ageChoices_.end(), stored) - ageChoices_.begin();
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void MainWindow::StoreAgeChoice() {
+    const LRESULT selected = SendMessageW(GetDlgItem(window_, ids::kAgeChoice), CB_GETCURSEL, 0, 0);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= ageChoices_.size()) {
+        return;
+    }
+    const int days = ageChoices_[static_cast<std::size_t>(selected)];
+    if (days != ReadAgeLimitDays(core_)) {
+        WriteAgeLimitDays(core_, days);
+    }
+}
+
 void MainWindow::OnCleanupFinished() {
     cleanup_.Finish();
     if (closeAfterRun_) {
@@ -528,8 +575,8 @@ void MainWindow::EnableCleanupButtons() {
 // Closing during a run asks first; the window goes once the run has stopped.
 void MainWindow::OnClose() {
     if (cleanup_.Working()) {
-        if (closeAfterRun_ ||
-            ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (closeAfterRun_ || ShowMessageBox(window_, kStopAndCloseQuestion, "Zephon Cleaner",
+                                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
         if (cleanup_.Working()) { // it may have ended while the question was open
@@ -638,7 +685,8 @@ std::string MainWindow::ChooseOpenFile() {
     dialog.hwndOwner = window_;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and refused.
+    // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and
+    // refused.
     const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
                                 ToWide("Winapp2 规则库 (*.ini)") + L'\0' + L"*.ini" + L'\0' +
                                 ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';

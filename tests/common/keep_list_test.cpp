@@ -176,6 +176,8 @@ TEST(UserKeep, CountsWhatTheListKeptButNotWhatTheAgeKept) {
     EXPECT_TRUE(keep.KeepsFile(u"\\\\?\\C:\\t\\kept\\old.log", old));
     EXPECT_TRUE(keep.KeepsFolder(u"\\\\?\\C:\\t\\kept", folder));
     EXPECT_FALSE(keep.KeepsFolder(u"\\\\?\\C:\\t\\other", folder));
+    // Asked again, by another spelling: still the same file.
+    EXPECT_TRUE(keep.KeepsFile(u"c:\\T\\kept\\old.log", old));
     EXPECT_EQ(keep.TakeKeptByList(), 2u);
     EXPECT_EQ(keep.TakeKeptByList(), 0u);
 

@@ -2,6 +2,7 @@
 // and shutdown.
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/main_window.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/registration_list.h"
@@ -10,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/dpi.h"
 #include "platform/gbk.h"
+#include "platform/window_object.h"
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
 #include "tests/script/rule_installer.h"
@@ -87,7 +89,7 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "清理方式", "退出"}));
+                                        "总是跳过正在运行的程序", "清理方式", "保留列表...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
@@ -96,9 +98,12 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
 TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
     const HMENU method = GetSubMenu(GetSubMenu(GetMenu(window_), 0), 4);
     EXPECT_EQ(MenuTexts(method),
-              (std::vector<std::string>{"直接删除", "可恢复", "", "隔离区保留 1 天", "隔离区保留 3 天", "隔离区保留 7 天",
-                                        "隔离区保留 14 天", "隔离区保留 30 天", "隔离区保留 90 天"}));
-    const auto checked = [method](int id) { return (GetMenuState(method, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+              (std::vector<std::string>{"直接删除", "可恢复", "", "隔离区保留 1 天", "隔离区保留 3 天",
+                                        "隔离区保留 7 天", "隔离区保留 14 天", "隔离区保留 30 天",
+                                        "隔离区保留 90 天"}));
+    const auto checked = [method](int id) {
+        return (GetMenuState(method, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
     EXPECT_TRUE(checked(ids::kMenuCleanByDeleting));
     EXPECT_FALSE(checked(ids::kMenuCleanRecoverably));
     EXPECT_TRUE(checked(ids::kMenuQuarantineDays + 2)) << "7 days";
@@ -119,6 +124,53 @@ TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
     EXPECT_EQ(ReadCleaningMethod(core_).days, 30);
 }
 
+std::vector<std::string> ComboTexts(HWND box) {
+    std::vector<std::string> texts;
+    const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(ToGbk(text));
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, TheAgeChoiceShowsAndKeepsTheDaysOfTheOptions) {
+    HWND box = GetDlgItem(window_, ids::kAgeChoice);
+    EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"全部", "1 天前", "7 天前", "30 天前"}));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+
+    ASSERT_TRUE(WaitForIdle()) << "the first start has made Bin\\Config";
+    SendMessageW(box, CB_SETCURSEL, 2, 0);
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kAgeChoice, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(ReadAgeLimitDays(core_), 7);
+
+    // Days set outside the window (by hand) are shown as they are, not as another choice.
+    WriteAgeLimitDays(core_, 3);
+    DestroyWindow(window_);
+    window_ = MainWindow::Create(GetModuleHandleW(nullptr), core_, kNoNoticeServer);
+    box = GetDlgItem(window_, ids::kAgeChoice);
+    EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"全部", "1 天前", "7 天前", "30 天前", "3 天前"}));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 4);
+    ASSERT_TRUE(WaitForIdle());
+}
+
+TEST_F(MainWindowTest, TheKeepListItemOpensItsWindow) {
+    ASSERT_TRUE(WaitForIdle());
+    bool opened = false;
+    testing::WhileModal([&] {
+        HWND keep = FindOwnedWindow(window_, kKeepListWindowClass);
+        opened = keep != nullptr;
+        if (keep != nullptr) {
+            SendMessageW(keep, WM_CLOSE, 0, 0);
+        }
+    });
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuKeepList, 0), 0);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
 TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
     RECT outer{};
     GetWindowRect(window_, &outer);
@@ -137,11 +189,16 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         int x, y, width, height;
         const char* text;
     } controls[] = {
-        {ids::kTabs, 0, 0, 552, 304, ""},           {ids::kAnnouncement, 11, 40, 240, 96, ""},
-        {ids::kUpdateNote, 11, 164, 240, 96, ""},   {ids::kRuleList, 8, 24, 528, 272, ""},
-        {ids::kCleanupLog, 160, 24, 384, 272, ""},  {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
-        {ids::kAnalyse, 8, 80, 136, 32, "分析"},     {ids::kStopCleanup, 8, 120, 136, 32, "停止"},
-        {ids::kShowDetails, 8, 160, 136, 32, "查看详情"}, {ids::kClearLog, 10, 260, 136, 32, "清屏"},
+        {ids::kTabs, 0, 0, 552, 304, ""},
+        {ids::kAnnouncement, 11, 40, 240, 96, ""},
+        {ids::kUpdateNote, 11, 164, 240, 96, ""},
+        {ids::kRuleList, 8, 24, 528, 272, ""},
+        {ids::kCleanupLog, 160, 24, 384, 272, ""},
+        {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
+        {ids::kAnalyse, 8, 80, 136, 32, "分析"},
+        {ids::kStopCleanup, 8, 120, 136, 32, "停止"},
+        {ids::kShowDetails, 8, 160, 136, 32, "查看详情"},
+        {ids::kClearLog, 10, 260, 136, 32, "清屏"},
     };
     for (const auto& c : controls) {
         const RECT rect = ClientRectOf(c.id);
@@ -329,10 +386,17 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     Register("A", "甲");
     ShowWindow(window_, SW_SHOW);
     const std::pair<int, const char*> names[] = {
-        {ids::kTabs, "页签"},           {ids::kAnnouncement, "公告"},       {ids::kUpdateNote, "更新"},
-        {ids::kRuleList, "规则列表"},   {ids::kRunCleanup, "执行应用清理"}, {ids::kClearLog, "清屏"},
-        {ids::kCleanupLog, "清理通知"}, {ids::kAnalyse, "分析"},
-        {ids::kStopCleanup, "停止"},     {ids::kShowDetails, "查看详情"},
+        {ids::kTabs, "页签"},
+        {ids::kAnnouncement, "公告"},
+        {ids::kUpdateNote, "更新"},
+        {ids::kRuleList, "规则列表"},
+        {ids::kRunCleanup, "执行应用清理"},
+        {ids::kClearLog, "清屏"},
+        {ids::kCleanupLog, "清理通知"},
+        {ids::kAnalyse, "分析"},
+        {ids::kStopCleanup, "停止"},
+        {ids::kShowDetails, "查看详情"},
+        {ids::kAgeChoice, "只清理"},
     };
     const auto nameOf = [&](HWND control) -> std::string {
         for (const auto& [id, name] : names) {
@@ -355,8 +419,8 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     EXPECT_EQ(walk(0, 3, false), (Names{"公告", "更新", "页签"}));
     EXPECT_EQ(walk(1, 2, false), (Names{"规则列表", "页签"}));
     // "停止" and "查看详情" are disabled until a run or an analysis.
-    EXPECT_EQ(walk(2, 5, false), (Names{"执行应用清理", "分析", "清屏", "清理通知", "页签"}));
-    EXPECT_EQ(walk(2, 5, true), (Names{"清理通知", "清屏", "分析", "执行应用清理", "页签"}));
+    EXPECT_EQ(walk(2, 6, false), (Names{"执行应用清理", "分析", "只清理", "清屏", "清理通知", "页签"}));
+    EXPECT_EQ(walk(2, 6, true), (Names{"清理通知", "清屏", "只清理", "分析", "执行应用清理", "页签"}));
 
     // Enter and Esc run nothing and close nothing, in the pane and on the buttons.
     HWND log = GetDlgItem(window_, ids::kCleanupLog);
@@ -415,7 +479,8 @@ class Winapp2ListTest : public RuleListPageTest {
         SendMessageW(List(), WM_KEYUP, VK_SPACE, 0);
     }
     bool IsChecked(int item) const {
-        return (SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >> 12) == 2;
+        return (SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >>
+                12) == 2;
     }
 };
 
