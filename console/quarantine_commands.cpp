@@ -7,24 +7,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <optional>
 
 namespace zc {
 namespace {
-
-std::string TimeText(std::uint64_t ticks) {
-    FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    FILETIME local;
-    SYSTEMTIME time;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time)) {
-        return "?";
-    }
-    char text[32];
-    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay,
-                  time.wHour, time.wMinute, time.wSecond);
-    return text;
-}
 
 std::string Shown(const FileName& path) {
     return ToGbk(PlainPath(path));
@@ -36,9 +22,9 @@ ExitCode ListRuns(const CommandContext& context) {
         context.out.Line("隔离区中没有可恢复的文件。");
     }
     for (const QuarantineRun& run : runs) {
-        context.out.Line(run.name + "  " + TimeText(run.created) + "  " + ToGbk(run.folder.substr(0, 3)) +
-                         "  " + FormatCount(run.held.size()) + " 个文件（" + FormatByteSize(run.HeldBytes()) +
-                         "）");
+        context.out.Line(run.name + "  " + LocalTimeText(run.created) + "  " +
+                         ToGbk(run.folder.substr(0, 3)) + "  " + FormatCount(run.held.size()) + " 个文件（" +
+                         FormatByteSize(run.HeldBytes()) + "）");
         if (context.HasOption("--details")) {
             for (const QuarantinedFile& file : run.held) {
                 context.out.Line("    " + Shown(file.original) + "\t" + std::to_string(file.size));

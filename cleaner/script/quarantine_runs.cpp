@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <set>
 
@@ -203,6 +204,19 @@ std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& v
     std::stable_sort(runs.begin(), runs.end(),
                      [](const QuarantineRun& a, const QuarantineRun& b) { return a.name < b.name; });
     return runs;
+}
+
+std::string LocalTimeText(std::uint64_t ticks) {
+    FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    FILETIME local;
+    SYSTEMTIME time;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time)) {
+        return "?";
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay,
+                  time.wHour, time.wMinute, time.wSecond);
+    return text;
 }
 
 std::vector<RestoredFile> RestoreFiles(const QuarantineRun& run, const std::vector<FileName>& only) {

@@ -32,6 +32,10 @@ std::vector<std::string> QuarantineFolderTree();
 // The user's runs on those volumes, oldest first (by name, then volume).
 std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& volumeRoots);
 
+// "2026-12-13 08:05:09" in the local time of a time in 100 ns since 1601;
+// "?" when it has none.
+std::string LocalTimeText(std::uint64_t ticks);
+
 struct RestoredFile {
     FileName original;
     std::wstring restoredAs; // without a "\\?\" prefix; "" when it could not be given back

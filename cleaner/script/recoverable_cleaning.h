@@ -6,6 +6,7 @@
 #include "common/quarantine.h"
 
 #include <string>
+#include <vector>
 
 namespace zc {
 
@@ -25,6 +26,10 @@ class RecoverableCleaning {
     Quarantine quarantine_;
     const int days_;
 };
+
+// The rules that a run's record says moved files into the quarantine, in
+// the order of their lines, each once.
+std::vector<std::string> RulesMovedInRecord(const std::string& recordText);
 
 // Frees the runs older than the days, on every volume.
 void PurgeOldQuarantineRuns(int days);

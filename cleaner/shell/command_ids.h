@@ -16,6 +16,7 @@ enum : int {
     // Followed by one item for each choice of kQuarantineDayChoices.
     kMenuQuarantineDays = 1010,
     kMenuUpdateWinapp2 = 1100,
+    kMenuRestore = 1101,
     kMenuKeepList = 1102,
 
     kTabs = 2001,

@@ -10,6 +10,7 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
+#include "cleaner/shell/restore_window.h"
 #include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/store/config_values.h"
@@ -76,6 +77,7 @@ HMENU CreateMainMenu() {
                     ToWide("隔离区保留 " + std::to_string(kQuarantineDayChoices[i]) + " 天").c_str());
     }
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuRestore, ToWide("恢复已清理的文件...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuKeepList, ToWide("保留列表...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
@@ -90,7 +92,8 @@ HMENU CreateMainMenu() {
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
-           id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails;
+           id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kRunCleanup ||
+           id == ids::kAnalyse || id == ids::kShowDetails;
 }
 
 struct CreateArguments {
@@ -342,6 +345,11 @@ void MainWindow::OnCommand(int id) {
     case ids::kMenuUpdateWinapp2:
         update_.Start();
         break;
+    case ids::kMenuRestore:
+        if (!cleanup_.Running()) {
+            ShowRestoreWindow(window_, core_);
+        }
+        break;
     case ids::kMenuExit:
         OnClose();
         break;
@@ -570,6 +578,8 @@ void MainWindow::EnableCleanupButtons() {
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
+    // A run may be moving files into the quarantine that a restore would read.
+    EnableMenuItem(GetMenu(window_), ids::kMenuRestore, open && !running ? MF_ENABLED : MF_GRAYED);
 }
 
 // Closing during a run asks first; the window goes once the run has stopped.

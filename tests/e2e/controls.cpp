@@ -130,9 +130,13 @@ int ListItemCount(HWND list) {
 }
 
 std::string ListItemText(HWND list, int index) {
+    return ListCellText(list, index, 0);
+}
+
+std::string ListCellText(HWND list, int index, int column) {
     RemoteBuffer buffer(list, sizeof(LVITEMW) + kTextChars * sizeof(wchar_t));
     LVITEMW item{};
-    item.iSubItem = 0;
+    item.iSubItem = column;
     item.pszText = reinterpret_cast<wchar_t*>(buffer.Address() + sizeof(LVITEMW));
     item.cchTextMax = kTextChars;
     buffer.Write(&item, sizeof(item));
@@ -147,14 +151,34 @@ bool IsListItemChecked(HWND list, int index) {
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
-void ClickListCheckBox(HWND list, int index) {
+namespace {
+
+RECT ItemRect(HWND list, int index, int part) {
     RemoteBuffer buffer(list, sizeof(RECT));
     RECT rect{};
-    rect.left = LVIR_BOUNDS;
+    rect.left = part;
     buffer.Write(&rect, sizeof(rect));
     Require(SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), buffer.Argument()) != 0,
             "the list has no item " + std::to_string(index));
     buffer.Read(&rect, sizeof(rect));
+    return rect;
+}
+
+} // namespace
+
+void ClickListItem(HWND list, int index) {
+    ClickAt(list, CentreOf(ItemRect(list, index, LVIR_LABEL)));
+    Require(testing::WaitUntil(
+                [&] {
+                    return (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) &
+                            LVIS_SELECTED) != 0;
+                },
+                kPatienceMs),
+            "the click did not select item " + std::to_string(index));
+}
+
+void ClickListCheckBox(HWND list, int index) {
+    const RECT rect = ItemRect(list, index, LVIR_BOUNDS);
     const bool before = IsListItemChecked(list, index);
     // The check box is the state image at the left end of the item.
     const int boxWidth = GetSystemMetrics(SM_CXSMICON);

@@ -29,6 +29,9 @@ std::string TabText(HWND tabs, int index);
 
 int ListItemCount(HWND list);
 std::string ListItemText(HWND list, int index);
+std::string ListCellText(HWND list, int index, int column);
+// Clicks the item's label and waits until it is selected.
+void ClickListItem(HWND list, int index);
 bool IsListItemChecked(HWND list, int index);
 // Clicks the check box of the item and waits until its mark has changed.
 void ClickListCheckBox(HWND list, int index);

@@ -25,6 +25,7 @@ const Scenario kScenarios[] = {
     {"rule-check", zc::e2e::RuleCheck},
     {"cleanup-page", zc::e2e::CleanupPage},
     {"scaling", zc::e2e::Scaling},
+    {"undo", zc::e2e::Undo},
 #ifdef ZC_E2E_NOTICE_CLEANER_EXE
     {"notices", zc::e2e::Notices},
 #endif

@@ -19,6 +19,7 @@ void Refusals(const ScenarioFolders& folders);
 void RuleCheck(const ScenarioFolders& folders);
 void CleanupPage(const ScenarioFolders& folders);
 void Scaling(const ScenarioFolders& folders);
+void Undo(const ScenarioFolders& folders);
 // Built only where the cleaner fetches its start-up notices.
 void Notices(const ScenarioFolders& folders);
 

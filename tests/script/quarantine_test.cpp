@@ -292,9 +292,19 @@ TEST(RecoverableCleaning, ARuleLineSaysWhatMovedAndWhatStayedForWantOfAQuarantin
     const RecoverableCleaning cleaning("unused", 14);
     EXPECT_EQ(cleaning.RuleLine({"Sweep", 1234, 3 * 1024 * 1024, 0}),
               "[系统状态]规则  Sweep 已移入隔离区 1,234 个文件（3.0 MB），14 天后释放\r\n");
-    EXPECT_EQ(cleaning.RuleLine({"Sweep", 0, 0, 2}),
+    EXPECT_EQ(cleaning.RuleLine({"Sweep", 0, 0, 0, 2}),
               "[系统状态]规则  Sweep 已移入隔离区 0 个文件（0 字节），14 天后释放\r\n"
               "[系统状态]规则  Sweep 有 2 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n");
+}
+
+TEST(RecoverableCleaning, TheRulesOfARunAreReadBackFromItsRecord) {
+    const RecoverableCleaning cleaning("unused", 7);
+    const std::string record =
+        "[系统状态]执行规则  浏览器 缓存...\r\n" + cleaning.RuleLine({"浏览器 缓存", 3, 30, 0}) +
+        cleaning.RuleLine({"Temp", 0, 0, 1}) + "[系统状态]规则  假的 已移入隔离区\r\n" +
+        cleaning.RuleLine({"浏览器 缓存", 1, 1, 0}) + "C:\\x\\规则  Y 已移入隔离区 1\t1\r\n";
+    EXPECT_EQ(RulesMovedInRecord(record), (std::vector<std::string>{"浏览器 缓存", "Temp"}));
+    EXPECT_TRUE(RulesMovedInRecord("").empty());
 }
 
 } // namespace

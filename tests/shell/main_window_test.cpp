@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,18 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "清理方式", "保留列表...", "退出"}));
+                                        "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...",
+                                        "保留列表...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
 }
 
 TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
-    const HMENU method = GetSubMenu(GetSubMenu(GetMenu(window_), 0), 4);
+    const HMENU general = GetSubMenu(GetMenu(window_), 0);
+    const std::vector<std::string> items = MenuTexts(general);
+    const HMENU method = GetSubMenu(
+        general, static_cast<int>(std::find(items.begin(), items.end(), "清理方式") - items.begin()));
     EXPECT_EQ(MenuTexts(method),
               (std::vector<std::string>{"直接删除", "可恢复", "", "隔离区保留 1 天", "隔离区保留 3 天",
                                         "隔离区保留 7 天", "隔离区保留 14 天", "隔离区保留 30 天",

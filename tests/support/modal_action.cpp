@@ -15,6 +15,12 @@ void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
+std::string MessageBoxText(HWND box) {
+    wchar_t content[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, content, 512); // the static text of a message box
+    return ToGbk(content);
+}
+
 } // namespace
 
 void WhileModal(std::function<void()> action) {
@@ -25,9 +31,22 @@ void WhileModal(std::function<void()> action) {
 void AnswerNextMessageBox(int button, std::string& text) {
     WhileModal([button, &text] {
         HWND box = FindWindowW(L"#32770", nullptr);
-        wchar_t content[512] = {};
-        GetDlgItemTextW(box, 0xFFFF, content, 512); // the static text of a message box
-        text = ToGbk(content);
+        text = MessageBoxText(box);
+        SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    });
+}
+
+void AnswerNextMessageBoxes(std::vector<int> buttons, std::vector<std::string>& texts) {
+    if (buttons.empty()) {
+        return;
+    }
+    WhileModal([buttons, &texts]() mutable {
+        HWND box = FindWindowW(L"#32770", nullptr);
+        texts.push_back(MessageBoxText(box));
+        const int button = buttons.front();
+        buttons.erase(buttons.begin());
+        // Armed before the answer: the next box opens before this call returns.
+        AnswerNextMessageBoxes(std::move(buttons), texts);
         SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
     });
 }

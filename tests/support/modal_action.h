@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zc::testing {
 
@@ -14,5 +15,9 @@ void WhileModal(std::function<void()> action);
 // Answers the next message box of this thread with the button (IDYES, IDNO,
 // IDOK...) and records its text.
 void AnswerNextMessageBox(int button, std::string& text);
+
+// Answers the next message boxes of this thread, one button each in turn,
+// and appends their texts.
+void AnswerNextMessageBoxes(std::vector<int> buttons, std::vector<std::string>& texts);
 
 } // namespace zc::testing
