@@ -77,7 +77,7 @@ TEST_F(ConsoleKeepTest, RunsAndAnalysesKeepWhatTheListKeepsAndSayHowMuch) {
     EXPECT_EQ(document["rules"][0]["name"], "Sweep");
     EXPECT_EQ(document["rules"][0]["files"], 2);
     EXPECT_EQ(document["rules"][0]["keptByList"], 1);
-    EXPECT_NE(document["pane"].get<std::string>().find("1 项"), std::string::npos);
+    EXPECT_NE(document["pane"].get<std::string>().find(Utf8OfText("，保留列表保留 1 项")), std::string::npos);
 
     EXPECT_EQ(Zc(L"run").exitCode, 0u);
     EXPECT_EQ(NamesIn(sandbox_), Lines{"keep"});
