@@ -1,10 +1,10 @@
 // Deletes a generated tree of small files with RML (recursive, "*.*") as a
-// cleanup run does, once with a keep list of 1,000 entries and an age limit
-// and once without either; prints both times and their ratio. None of the
-// entries keeps a file of the tree (they lie beside it, on its drive and on
-// others, half of them folders with masks), and the age limit is measured
-// from a clock two days ahead, so both runs delete the same files and the
-// difference is the cost of asking.
+// cleanup run does, with a keep list of 1,000 entries and an age limit and
+// without either, in turns; prints the quickest time of each and their ratio.
+// None of the entries keeps a file of the tree (they lie beside it, on its
+// drive and on others, half of them folders with masks), and the age limit is
+// measured from a clock two days ahead, so both runs delete the same files
+// and the difference is the cost of asking.
 //
 // Usage: keep_age_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kEntries = 1000;
+constexpr int kRounds = 8;
 
 zc::KeepList ThousandEntries(const std::string& root) {
     zc::KeepList list;
@@ -60,11 +62,13 @@ int main(int argc, char** argv) {
     const zc::KeepList list = ThousandEntries(base);
     const zc::AgeLimit age(TwoDaysAhead(), 1);
     const std::string script = "RML " + base + " *.* True";
-    // Alternating order (without, with, with, without) evens out caches and drift.
-    double plain = 0;
-    double kept = 0;
-    for (int round = 0; round < 4; ++round) {
-        const bool withKeeps = round == 1 || round == 2;
+    // Alternating order (without, with, with, without, ...) evens out caches
+    // and drift; the quickest run of each kind is the least disturbed by
+    // other work on the machine.
+    double plain = 1e9;
+    double kept = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool withKeeps = round % 4 == 1 || round % 4 == 2;
         bench::BuildTree(base, folders, files);
         zc::CleanerScriptHost host(core);
         SilentInterface ui;
@@ -74,7 +78,8 @@ int main(int argc, char** argv) {
         zc::RunRuleScript(host, deletion, ui, "Bench", script, &keep);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        (withKeeps ? kept : plain) += seconds;
+        double& quickest = withKeeps ? kept : plain;
+        quickest = std::min(quickest, seconds);
         // The folders go only when every file in them went.
         bench::RemoveFolders(base, folders);
         if (zc::IsDirectory(base)) {
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("files per run: %d (%d folders), two runs each\n", folders * files, folders);
+    std::printf("files per run: %d (%d folders), %d runs each, the quickest counts\n", folders * files,
+                folders, kRounds / 2);
     std::printf("with %d keep entries and an age limit: %.3f s\n", kEntries, kept);
     std::printf("without:                                %.3f s\n", plain);
     std::printf("ratio with / without: %.3f\n", plain > 0 ? kept / plain : 0.0);
