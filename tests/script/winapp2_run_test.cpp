@@ -5,6 +5,7 @@
 // is passed over even when switched on, and naming an entry runs it.
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/script/cleanup_run.h"
+#include "cleaner/store/keep_list_file.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "tests/support/folder_snapshot.h"
@@ -163,6 +164,36 @@ TEST_F(Winapp2RunTest, NamingAnEntryRunsItSwitchedOffAndNamingOneThatDoesNotAppl
     EXPECT_EQ(named.rules[0].name, "Sandbox Cleaner *");
     EXPECT_FALSE(FileExists(box_ / "cache\\a.tmp"));
     EXPECT_TRUE(FileExists(box_ / "other\\z.tmp"));
+}
+
+// The keep list keeps a folder of the files an entry sweeps and a key below
+// the one a RegKey deletes: the key stays with everything in it, and the
+// analysis counts both.
+TEST_F(Winapp2RunTest, TheKeepListKeepsFilesAndKeysFromAnEntry) {
+    const std::string key = "HKCU\\" + ToGbk(key_);
+    KeepProblem problem = KeepProblem::None;
+    ASSERT_EQ(AddToKeepList(core_, ToUtf16(box_ / "cache\\sub"), problem), KeepChange::Done);
+    ASSERT_EQ(AddToKeepList(core_, ToUtf16(key + "\\Recent\\Files"), problem), KeepChange::Done);
+
+    const CleanupReport analysis =
+        RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr, std::nullopt});
+    ASSERT_EQ(analysis.rules.size(), 1u);
+    EXPECT_EQ(analysis.rules[0].keptByList, 2u);
+    const Texts expected = {
+        "Sandbox Cleaner * " + (box_ / "cache\\a.tmp"), "Sandbox Cleaner * " + (box_ / "gone\\d\\y.bin"),
+        "Sandbox Cleaner * " + (box_ / "gone\\x.bin"), "Sandbox Cleaner * " + key + "\\Settings|LastPath"};
+    EXPECT_EQ(Listed(analysis), expected);
+    EXPECT_NE(ui_.cleanupLog.find(
+                  "[分析]规则  Sandbox Cleaner *：3 个文件，15 字节，1 个注册表项，保留列表保留 2 项\r\n"),
+              std::string::npos)
+        << ui_.cleanupLog;
+
+    const CleanupReport run = RunCleanup(core_, ui_);
+    EXPECT_EQ(Listed(run), expected);
+    EXPECT_TRUE(ValueExists(L"\\Recent\\Files", L"1"));
+    EXPECT_FALSE(ValueExists(L"\\Settings", L"LastPath"));
+    EXPECT_TRUE(FileExists(box_ / "cache\\sub\\b.log"));
+    EXPECT_FALSE(FileExists(box_ / "cache\\a.tmp"));
 }
 
 } // namespace
