@@ -76,16 +76,26 @@ inline void SwitchPageByKeyboard(HWND window, bool backwards) {
     }
 }
 
+// The command Ctrl+F sends a main window.
+inline constexpr int kFindCommand = 0x7F00;
+
 // One message of a main window's loop. Tab and Shift+Tab move the focus
 // between the controls with WS_TABSTOP, Ctrl+Tab and Ctrl+Shift+Tab switch
 // pages, Enter in a one-line box sends IDOK to the window (which no command
-// uses) and Esc does nothing at all: a multi-line box would otherwise close
-// the window with it.
+// uses), Ctrl+F sends kFindCommand and Esc sends IDCANCEL and nothing else:
+// a multi-line box would otherwise close the window with it.
 inline void DispatchMainWindowMessage(HWND window, MSG& message) {
     const bool ours = message.hwnd == window || IsChild(window, message.hwnd);
     const bool escape =
         (message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE;
     if (escape && ours) {
+        if (message.message == WM_KEYDOWN) {
+            SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        }
+        return;
+    }
+    if (ours && message.message == WM_KEYDOWN && message.wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
+        SendMessageW(window, WM_COMMAND, kFindCommand, 0);
         return;
     }
     if (ours && message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {

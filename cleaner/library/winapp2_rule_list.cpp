@@ -13,17 +13,17 @@ std::string Winapp2Caption(const Winapp2Catalog& catalog, std::size_t entry) {
     return caption;
 }
 
-void AppendWinapp2Rules(const Winapp2Catalog& catalog, const std::set<std::u16string>& switchedOn,
-                        CheckList& list) {
-    for (std::size_t i = 0; i < catalog.library.entries.size(); ++i) {
-        list.Append(Winapp2Caption(catalog, i));
-        list.SetChecked(list.Count() - 1, switchedOn.count(catalog.library.entries[i].name) != 0);
-    }
-}
-
 std::string WarningQuestion(const winapp2::Entry& entry) {
     return "规则  " + ToGbk(entry.name) + " 带有警告：\r\n\r\n" + ToGbk(entry.warning) +
            "\r\n\r\n确定要开启这条规则吗？";
+}
+
+std::string WarningsQuestion(const std::vector<const winapp2::Entry*>& entries) {
+    std::string question = std::to_string(entries.size()) + " 条规则带有警告：\r\n";
+    for (const winapp2::Entry* entry : entries) {
+        question += "\r\n" + ToGbk(entry->name) + "：" + ToGbk(entry->warning);
+    }
+    return question + "\r\n\r\n确定要开启这些规则吗？";
 }
 
 } // namespace zc

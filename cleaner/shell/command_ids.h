@@ -30,7 +30,13 @@ enum : int {
     kAnalyse = 2009,
     kStopCleanup = 2010,
     kShowDetails = 2011,
-    kAgeChoice = 2012, // "只清理 [...] 的文件"
+    kRuleSearch = 2012,
+    kApplyingOnly = 2013,
+    kRuleContents = 2014,
+    kLibraryHint = 2015,
+    kImportPackages = 2016,
+    kDownloadWinapp2 = 2017,
+    kAgeChoice = 2018, // "只清理 [...] 的文件"
 };
 
 } // namespace zc::ids

@@ -1,8 +1,6 @@
 #include "cleaner/shell/main_window.h"
 
-#include "cleaner/library/winapp2_files.h"
 #include "cleaner/library/winapp2_import.h"
-#include "cleaner/library/winapp2_rule_list.h"
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/script/cleanup_run.h"
@@ -93,7 +91,8 @@ HMENU CreateMainMenu() {
 bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
            id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kRunCleanup ||
-           id == ids::kAnalyse || id == ids::kShowDetails;
+           id == ids::kAnalyse || id == ids::kShowDetails || id == ids::kImportPackages ||
+           id == ids::kDownloadWinapp2;
 }
 
 struct CreateArguments {
@@ -166,9 +165,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCreated();
         return 0;
     case WM_COMMAND:
-        return AsHandler([this, wParam] { OnCommand(LOWORD(wParam)); });
-    case WM_NOTIFY:
-        return AsHandler([this, lParam] { OnNotify(reinterpret_cast<const NMHDR*>(lParam)); });
+        return AsHandler([this, wParam] { OnCommand(LOWORD(wParam), HIWORD(wParam)); });
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        AsHandler([this, lParam, &result] {
+            if (!rulePage_.OnNotify(reinterpret_cast<const NMHDR*>(lParam), result)) {
+                OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+            }
+        });
+        return result;
+    }
     case WM_NEXTDLGCTL:
         MoveFocusAsTabDoes(window_, wParam, lParam);
         return 0;
@@ -253,11 +259,7 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"BUTTON", "更新", BS_GROUPBOX, 8, 148, 248, 120, -1),
         CreateChild(window_, L"EDIT", "", text, 8 + 3, 148 + 16, 240, 96, ids::kUpdateNote, WS_EX_CLIENTEDGE),
     };
-    pages_[1] = {
-        CreateChild(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
-                    8, 24, 528, 272, ids::kRuleList, WS_EX_CLIENTEDGE),
-    };
-    ruleList_.Attach(pages_[1][0]);
+    rulePage_.Create();
     // The buttons come before the pane in the Tab order.
     pages_[2] = {
         CreateChild(window_, L"BUTTON", "", BS_GROUPBOX, 3, 27, 152, 272, -1),
@@ -298,7 +300,7 @@ void MainWindow::FitLayout() {
     for (HWND label : {pages_[0][0], pages_[0][1]}) {
         WidenToText(label);
     }
-    ruleList_.FitColumn();
+    rulePage_.FitLayout();
     int width = ScaleToDpi(999, WindowDpi(window_));
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
     FitClientAreaToChildren(window_, 0);
@@ -318,24 +320,27 @@ void MainWindow::OnCreated() {
     detection_.Start();
 }
 
-void MainWindow::OnCommand(int id) {
+void MainWindow::OnCommand(int id, int code) {
     // Disabled controls send nothing, but a posted command still arrives.
-    if (closeAfterRun_ && StartsNewWork(id)) {
+    if ((closeAfterRun_ && StartsNewWork(id)) || rulePage_.OnCommand(id, code)) {
         return;
     }
     switch (id) {
+    case kFindCommand:
+        FindRule();
+        break;
+    case IDCANCEL:
+        rulePage_.ClearSearchIfFocused();
+        break;
     case ids::kMenuDelete: {
-        const int selected = ruleList_.Selected();
-        const std::string name = selected < 0                    ? ""
-                                 : selected >= packageRuleCount_ ? kWinapp2LibraryName
-                                                                 : NameAtPosition(core_, selected);
-        ShowDeleteRuleWindow(window_, core_, *this, name, [this] {
+        ShowDeleteRuleWindow(window_, core_, *this, rulePage_.SelectedRuleName(), [this] {
             RefreshShownRuleList();
             detection_.Start();
         });
         break;
     }
     case ids::kMenuImport:
+    case ids::kImportPackages:
         if (ImportPackage(core_, *this) == ImportOutcome::kLibraryImported) {
             announceApplying_ = true;
             detection_.Start();
@@ -343,6 +348,7 @@ void MainWindow::OnCommand(int id) {
         RefreshShownRuleList();
         break;
     case ids::kMenuUpdateWinapp2:
+    case ids::kDownloadWinapp2:
         update_.Start();
         break;
     case ids::kMenuRestore:
@@ -422,37 +428,20 @@ void MainWindow::OnNotify(const NMHDR* header) {
             // Every click on the tab strip while "应用程序" is current rebuilds the list.
             FillRuleList();
         }
-    } else if (const int position = ruleList_.UserCheckChangePosition(header); position >= 0) {
-        OnRuleSwitched(position);
     }
 }
 
 void MainWindow::FillRuleList() {
-    RefreshRuleList(core_, *this, ruleList_);
-    packageRuleCount_ = ruleList_.Count();
-    AppendWinapp2Rules(*winapp2_, ReadWinapp2Switches(core_), ruleList_);
+    rulePage_.Fill(winapp2_);
 }
 
-void MainWindow::OnRuleSwitched(int position) {
-    if (position < packageRuleCount_) {
-        StoreRuleSwitches(core_, ruleList_);
-        return;
+void MainWindow::FindRule() {
+    if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) != 1) {
+        SendMessageW(tabs_, TCM_SETCURSEL, 1, 0);
+        ShowPage(1);
+        FillRuleList();
     }
-    const auto index = static_cast<std::size_t>(position - packageRuleCount_);
-    if (index >= winapp2_->library.entries.size()) {
-        return;
-    }
-    const winapp2::Entry& entry = winapp2_->library.entries[index];
-    const bool on = ruleList_.IsChecked(position);
-    const bool accepted = !on || entry.warning.empty() ||
-                          MessageBoxW(window_, ToWide(WarningQuestion(entry)).c_str(), ToWide("警告").c_str(),
-                                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-    if (!accepted) {
-        ruleList_.SetChecked(position, false);
-    } else if (!SwitchWinapp2Entries(core_, {entry.name}, on)) {
-        ruleList_.SetChecked(position, !on);
-        ShowMessage("无法保存该规则的开关！", "ERROR");
-    }
+    rulePage_.FocusSearch();
 }
 
 void MainWindow::OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog) {
@@ -578,6 +567,9 @@ void MainWindow::EnableCleanupButtons() {
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
+    for (int button : {ids::kImportPackages, ids::kDownloadWinapp2}) {
+        EnableWindow(GetDlgItem(window_, button), open);
+    }
     // A run may be moving files into the quarantine that a restore would read.
     EnableMenuItem(GetMenu(window_), ids::kMenuRestore, open && !running ? MF_ENABLED : MF_GRAYED);
 }
@@ -648,6 +640,7 @@ void MainWindow::ShowPage(int page) {
             ShowWindow(control, i == page ? SW_SHOW : SW_HIDE);
         }
     }
+    rulePage_.SetShown(page == 1);
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& caption) {

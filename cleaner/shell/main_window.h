@@ -2,7 +2,7 @@
 // The cleaner's main window: three tab pages, the menu bar and the status pane.
 #include "cleaner/shell/cleanup_worker.h"
 #include "cleaner/shell/library_update.h"
-#include "cleaner/shell/rule_list_view.h"
+#include "cleaner/shell/rule_page.h"
 #include "cleaner/shell/winapp2_detection.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/store/config_values.h"
@@ -39,7 +39,8 @@ class MainWindow : public UserInterface {
   private:
     MainWindow(HWND window, const CleanerCore& core, std::string noticeServer, std::string winapp2Url)
         : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this),
-          detection_(window, core), update_(window, core, *this, std::move(winapp2Url)) {}
+          rulePage_(window, core, *this), detection_(window, core),
+          update_(window, core, *this, std::move(winapp2Url)) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs a handler that may open a modal loop; see runningHandlers_.
@@ -50,7 +51,7 @@ class MainWindow : public UserInterface {
     void CreateControls();
     void FitLayout();
     void OnCreated();
-    void OnCommand(int id);
+    void OnCommand(int id, int code);
     void OnNotify(const NMHDR* header);
     void OnClose();
     void StopForEndOfSession();
@@ -73,7 +74,8 @@ class MainWindow : public UserInterface {
     void RefreshShownRuleList();
     // The rules of the packages, then the Winapp2 entries.
     void FillRuleList();
-    void OnRuleSwitched(int position);
+    // Ctrl+F: "应用程序" with the cursor in its search box.
+    void FindRule();
     // A new catalog of the Winapp2 library has been detected.
     void OnWinapp2Detected(std::shared_ptr<const Winapp2Catalog> catalog);
 
@@ -84,17 +86,15 @@ class MainWindow : public UserInterface {
     HWND statusBar_ = nullptr;
     HANDLE initialisation_ = nullptr; // the start-up worker
     HWND cleanupLog_ = nullptr;
-    RuleListView ruleList_;
-    std::vector<HWND> pages_[3];
+    std::vector<HWND> pages_[3]; // the controls of "应用程序" are the rule page's
     CleanupWorker cleanup_;
+    RulePage rulePage_;
     Winapp2Detection detection_;
     LibraryUpdate update_;
     // The Winapp2 library as last detected; never null once the window is created.
     std::shared_ptr<const Winapp2Catalog> winapp2_ = std::make_shared<const Winapp2Catalog>();
     // The pane says how many entries apply once the detection after an import ends.
     bool announceApplying_ = false;
-    // Lines of the rule list before the first Winapp2 entry.
-    int packageRuleCount_ = 0;
     std::vector<int> ageChoices_; // the days of each item of the age choice
     int queuedRuns_ = 0;          // clicks on "执行应用清理" during a run
     bool closeAfterRun_ = false;  // the window closes when the run has stopped

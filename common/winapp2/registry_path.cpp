@@ -57,4 +57,9 @@ std::u16string LongRootName(RegistryRoot root) {
     return NamesOf(root).longName;
 }
 
+std::u16string ShortText(const RegistryPath& path) {
+    const std::u16string root = ShortRootName(path.root);
+    return path.keyPath.empty() ? root : root + u"\\" + path.keyPath;
+}
+
 } // namespace zc::winapp2

@@ -26,5 +26,7 @@ std::optional<RegistryPath> ParseRegistryPath(std::u16string_view text);
 std::u16string ShortRootName(RegistryRoot root);
 // "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", ...
 std::u16string LongRootName(RegistryRoot root);
+// The short root name, followed by "\" and the path unless the path is empty.
+std::u16string ShortText(const RegistryPath& path);
 
 } // namespace zc::winapp2

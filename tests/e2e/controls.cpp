@@ -177,12 +177,16 @@ void ClickListItem(HWND list, int index) {
             "the click did not select item " + std::to_string(index));
 }
 
-void ClickListCheckBox(HWND list, int index) {
+void PressListCheckBox(HWND list, int index) {
     const RECT rect = ItemRect(list, index, LVIR_BOUNDS);
-    const bool before = IsListItemChecked(list, index);
     // The check box is the state image at the left end of the item.
     const int boxWidth = GetSystemMetrics(SM_CXSMICON);
     ClickAt(list, POINT{rect.left + 2 + boxWidth / 2, (rect.top + rect.bottom) / 2});
+}
+
+void ClickListCheckBox(HWND list, int index) {
+    const bool before = IsListItemChecked(list, index);
+    PressListCheckBox(list, index);
     Require(testing::WaitUntil([&] { return IsListItemChecked(list, index) != before; }, kPatienceMs),
             "the click on the check box of item " + std::to_string(index) + " did not change its mark");
 }

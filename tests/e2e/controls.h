@@ -33,7 +33,9 @@ std::string ListCellText(HWND list, int index, int column);
 // Clicks the item's label and waits until it is selected.
 void ClickListItem(HWND list, int index);
 bool IsListItemChecked(HWND list, int index);
-// Clicks the check box of the item and waits until its mark has changed.
+// Clicks the check box of the item (what follows is the caller's)...
+void PressListCheckBox(HWND list, int index);
+// ...and waits until its mark has changed.
 void ClickListCheckBox(HWND list, int index);
 
 // The control that has the keyboard focus in the thread of the window.

@@ -46,6 +46,17 @@ void FirstStart(const ScenarioFolders& folders) {
     cleaner.WaitForStatus("[系统状态]初始化完毕...");
     Require(ListItemCount(cleaner.Control(ids::kRuleList)) == 0,
             "the rule list of an empty library has items");
+    Require(IsWindowVisible(cleaner.Control(ids::kLibraryHint)) &&
+                IsWindowVisible(cleaner.Control(ids::kImportPackages)) &&
+                IsWindowVisible(cleaner.Control(ids::kDownloadWinapp2)) &&
+                !IsWindowVisible(cleaner.Control(ids::kRuleContents)),
+            "the empty page does not say where rules come from");
+    RequireText(testing::TextOf(cleaner.Control(ids::kLibraryHint)),
+                "还没有规则：规则来自规则包（.zcp 文件）和 Winapp2 规则库。", "the line of the empty page");
+    RequireText(testing::TextOf(cleaner.Control(ids::kImportPackages)), "导入规则包...", "the import button");
+    RequireText(testing::TextOf(cleaner.Control(ids::kDownloadWinapp2)), "下载 Winapp2 规则库",
+                "the download button");
+    Screenshot(cleaner.Window(), "empty-rule-page");
 
     Step("open page \"清理\": the buttons and an empty pane; \"清屏\" keeps it empty");
     cleaner.OpenPage(Page::Cleanup);

@@ -20,12 +20,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"first-start", zc::e2e::FirstStart}, {"author-and-clean", zc::e2e::AuthorAndClean},
-    {"locked-rule", zc::e2e::LockedRule}, {"refusals", zc::e2e::Refusals},
-    {"rule-check", zc::e2e::RuleCheck},
-    {"cleanup-page", zc::e2e::CleanupPage},
-    {"scaling", zc::e2e::Scaling},
-    {"undo", zc::e2e::Undo},
+    {"first-start", zc::e2e::FirstStart},   {"author-and-clean", zc::e2e::AuthorAndClean},
+    {"locked-rule", zc::e2e::LockedRule},   {"refusals", zc::e2e::Refusals},
+    {"rule-check", zc::e2e::RuleCheck},     {"cleanup-page", zc::e2e::CleanupPage},
+    {"scaling", zc::e2e::Scaling},          {"undo", zc::e2e::Undo},
+    {"winapp2-page", zc::e2e::Winapp2Page},
 #ifdef ZC_E2E_NOTICE_CLEANER_EXE
     {"notices", zc::e2e::Notices},
 #endif

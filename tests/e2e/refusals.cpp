@@ -35,7 +35,8 @@ void Refusals(const ScenarioFolders& folders) {
     HWND list = cleaner.Control(ids::kRuleList);
     cleaner.ChooseImport(package);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
-    Require(testing::WaitUntil([&] { return ListItemCount(list) == 1; }, kPatienceMs),
+    // Below the header of the packages' rules.
+    Require(testing::WaitUntil([&] { return ListItemCount(list) == 2; }, kPatienceMs),
             "the imported rule is not listed");
 
     const struct {
@@ -64,7 +65,7 @@ void Refusals(const ScenarioFolders& folders) {
     Require(!FileExists(folders.cleaner + "\\Rules\\Temp\\temp"), "a refused import left its unpack folder");
 
     Step("\"常规\" > \"删除规则\": delete the rule");
-    ClickAt(list, POINT{120, 8}); // selects the rule: the deletion window starts with its name
+    ClickListItem(list, 1); // selects the rule: the deletion window starts with its name
     HWND deletion = cleaner.OpenDeletionWindow();
     HWND nameBox = GetDlgItem(deletion, kDeleteNameBox);
     RequireText(testing::TextOf(nameBox), rule.name, "the name the deletion window starts with");

@@ -12,6 +12,7 @@
 #include "tests/e2e/dialogs.h"
 #include "tests/e2e/maker_session.h"
 #include "tests/e2e/scenarios.h"
+#include "tests/e2e/screen_dpi.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/e2e/step.h"
 
@@ -19,38 +20,6 @@
 
 namespace zc::e2e {
 namespace {
-
-constexpr const wchar_t* kDesktopKey = L"Control Panel\\Desktop";
-
-// The DPI that programs started while the object lives take from the
-// registry; the value it had before is put back afterwards.
-class ScreenDpi {
-  public:
-    explicit ScreenDpi(int dpi) {
-        DWORD size = sizeof(previous_);
-        hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
-                                 &previous_, &size) == ERROR_SUCCESS;
-        Write(static_cast<DWORD>(dpi));
-    }
-    ~ScreenDpi() {
-        if (hadValue_) {
-            Write(previous_);
-        } else {
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
-        }
-    }
-    ScreenDpi(const ScreenDpi&) = delete;
-    ScreenDpi& operator=(const ScreenDpi&) = delete;
-
-  private:
-    static void Write(DWORD dpi) {
-        Require(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)) ==
-                    ERROR_SUCCESS,
-                "LogPixels could not be written");
-    }
-    DWORD previous_ = 0;
-    bool hadValue_ = false;
-};
 
 void RequireWidth(HWND control, int width96, int dpi, const std::string& what) {
     RECT rect{};

@@ -20,6 +20,7 @@ void RuleCheck(const ScenarioFolders& folders);
 void CleanupPage(const ScenarioFolders& folders);
 void Scaling(const ScenarioFolders& folders);
 void Undo(const ScenarioFolders& folders);
+void Winapp2Page(const ScenarioFolders& folders);
 // Built only where the cleaner fetches its start-up notices.
 void Notices(const ScenarioFolders& folders);
 

@@ -3,6 +3,7 @@
 #include "cleaner/shell/details_window.h"
 #include "platform/gbk.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,12 @@ using Rows = std::vector<std::string>;
 class DetailsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         auto report = std::make_shared<CleanupReport>();
         report->rules = {{"乙", 2, 3000}, {"甲", 1, 10}};
-        report->files = {{0, "C:\\b\\two.tmp", 1000}, {1, "C:\\a\\one.log", 10}, {0, "C:\\c\\three.tmp", 2000}};
+        report->files = {
+            {0, "C:\\b\\two.tmp", 1000}, {1, "C:\\a\\one.log", 10}, {0, "C:\\c\\three.tmp", 2000}};
         report_ = report;
     }
     void TearDown() override { DestroyWindow(owner_); }
@@ -39,13 +41,7 @@ class DetailsWindowTest : public ::testing::Test {
         for (int row = 0; row < count; ++row) {
             std::string text;
             for (int column = 0; column < 3; ++column) {
-                wchar_t buffer[260] = {};
-                LVITEMW item{};
-                item.iSubItem = column;
-                item.pszText = buffer;
-                item.cchTextMax = 260;
-                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-                text += (column > 0 ? "|" : "") + ToGbk(buffer);
+                text += (column > 0 ? "|" : "") + testing::ListViewCellText(list, row, column);
             }
             rows.push_back(text);
         }

@@ -197,7 +197,11 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         {ids::kTabs, 0, 0, 552, 304, ""},
         {ids::kAnnouncement, 11, 40, 240, 96, ""},
         {ids::kUpdateNote, 11, 164, 240, 96, ""},
-        {ids::kRuleList, 8, 24, 528, 272, ""},
+        {ids::kRuleList, 8, 56, 528, 150, ""},
+        {ids::kRuleSearch, 48, 28, 220, 22, ""},
+        {ids::kRuleContents, 8, 212, 528, 84, ""},
+        {ids::kImportPackages, 8, 240, 120, 28, "导入规则包..."},
+        {ids::kDownloadWinapp2, 136, 240, 160, 28, "下载 Winapp2 规则库"},
         {ids::kCleanupLog, 160, 24, 384, 272, ""},
         {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
         {ids::kAnalyse, 8, 80, 136, 32, "分析"},
@@ -215,7 +219,7 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
     }
     EXPECT_EQ(testing::TabTexts(GetDlgItem(window_, ids::kTabs)),
               (std::vector<std::string>{"首页", "应用程序", "清理"}));
-    for (int id : {ids::kAnnouncement, ids::kUpdateNote, ids::kCleanupLog}) {
+    for (int id : {ids::kAnnouncement, ids::kUpdateNote, ids::kCleanupLog, ids::kRuleContents}) {
         const LONG style = GetWindowLongW(GetDlgItem(window_, id), GWL_STYLE);
         EXPECT_TRUE(style & ES_MULTILINE) << id;
         EXPECT_TRUE(style & ES_READONLY) << id;
@@ -346,6 +350,49 @@ class RuleListPageTest : public MainWindowTest {
     std::string Switch(const std::string& name) const {
         return ReadIniValue(core_.PathOf(paths::kSum), "ProgramStatus", name);
     }
+    int RowCount() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < RowCount(); ++row) {
+            rows.push_back(ItemText(row));
+        }
+        return rows;
+    }
+    void Select(int item) {
+        SetFocus(List());
+        LVITEMW select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        select.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(List(), LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&select));
+    }
+    void PressSpaceOn(int item) {
+        Select(item);
+        SendMessageW(List(), WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageW(List(), WM_KEYUP, VK_SPACE, 0);
+    }
+    // A click of the mouse on the line's mark, or on its text.
+    void ClickRow(int item, bool onMark) {
+        RECT rect{};
+        rect.left = LVIR_BOUNDS;
+        ASSERT_NE(
+            SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&rect)),
+            0);
+        const int x =
+            rect.left + (onMark ? ScaleToDpi(8, WindowDpi(List())) : ScaleToDpi(80, WindowDpi(List())));
+        const LPARAM position = MAKELPARAM(x, (rect.top + rect.bottom) / 2);
+        PostMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, position);
+        PostMessageW(List(), WM_LBUTTONUP, 0, position);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+    bool IsChecked(int item) const {
+        return (SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >>
+                12) == 2;
+    }
+    std::string Contents() const { return GetWindowTextGbk(GetDlgItem(window_, ids::kRuleContents)); }
+    void Search(const std::string& text) { SetWindowTextGbk(GetDlgItem(window_, ids::kRuleSearch), text); }
 };
 
 TEST_F(RuleListPageTest, ClickingThePageListsRulesAndAKeyboardCheckIsStored) {
@@ -353,22 +400,46 @@ TEST_F(RuleListPageTest, ClickingThePageListsRulesAndAKeyboardCheckIsStored) {
     Register("A", "甲");
     Register("B", "乙");
     ClickTab(1);
-    ASSERT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_EQ(ItemText(0), "[甲][1]A 适用于：P");
-    EXPECT_EQ(ItemText(1), "[乙][1]B 适用于：P");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"[-] 规则包（已开启 0/2）", "[甲][1]A 适用于：P",
+                                                "[乙][1]B 适用于：P"}));
     EXPECT_EQ(StatusText(), "[系统状态]初始化完毕...");
     EXPECT_EQ(Switch("A"), ""); // marks set by the program store nothing
 
     // The user selects the second rule and presses the space bar.
-    SetFocus(List());
-    LVITEMW select{};
-    select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    select.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
-    SendMessageW(List(), WM_KEYDOWN, VK_SPACE, 0);
-    SendMessageW(List(), WM_KEYUP, VK_SPACE, 0);
+    PressSpaceOn(2);
     EXPECT_EQ(Switch("B"), "True");
     EXPECT_EQ(Switch("A"), "False");
+    EXPECT_TRUE(IsChecked(2));
+    EXPECT_EQ(ItemText(0), "[-] 规则包（已开启 1/2）");
+
+    // A click on the first rule's mark switches it; a click on its text only selects it.
+    ClickRow(1, false);
+    EXPECT_EQ(Switch("A"), "False");
+    ClickRow(1, true);
+    EXPECT_EQ(Switch("A"), "True");
+    EXPECT_TRUE(IsChecked(1));
+}
+
+// The header's mark switches every rule of its group with one write, and a
+// click on its text closes and opens the group.
+TEST_F(RuleListPageTest, AGroupsHeaderSwitchesItsRulesAndOpensAndCloses) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    Register("B", "乙");
+    ClickTab(1);
+    PressSpaceOn(0);
+    EXPECT_EQ(Switch("A"), "True");
+    EXPECT_EQ(Switch("B"), "True");
+    EXPECT_TRUE(IsChecked(0));
+    ClickRow(0, true);
+    EXPECT_EQ(Switch("A"), "False");
+    EXPECT_EQ(Switch("B"), "False");
+
+    ClickRow(0, false);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"[+] 规则包（已开启 0/2）"});
+    Select(0);
+    SendMessageW(List(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(RowCount(), 3) << "Enter opens it again";
 }
 
 TEST_F(RuleListPageTest, TabClicksOntoOtherPagesChangeNothing) {
@@ -380,7 +451,7 @@ TEST_F(RuleListPageTest, TabClicksOntoOtherPagesChangeNothing) {
         EXPECT_FALSE(FileExists(core_.PathOf(paths::kListPositions)));
     }
     ClickTab(1);
-    EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"[-] 规则包（已开启 0/1）", "[甲][1]A 适用于：P"}));
     CancelRegistration(core_, "A");
     ClickTab(1); // a click on the page already shown refreshes as well
     EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 0);
@@ -397,6 +468,9 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
         {ids::kRuleList, "规则列表"},
         {ids::kRunCleanup, "执行应用清理"},
         {ids::kClearLog, "清屏"},
+        {ids::kRuleSearch, "搜索"},
+        {ids::kApplyingOnly, "仅显示本机适用"},
+        {ids::kRuleContents, "规则内容"},
         {ids::kCleanupLog, "清理通知"},
         {ids::kAnalyse, "分析"},
         {ids::kStopCleanup, "停止"},
@@ -422,7 +496,8 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     };
     using Names = std::vector<std::string>;
     EXPECT_EQ(walk(0, 3, false), (Names{"公告", "更新", "页签"}));
-    EXPECT_EQ(walk(1, 2, false), (Names{"规则列表", "页签"}));
+    EXPECT_EQ(walk(1, 5, false), (Names{"搜索", "仅显示本机适用", "规则列表", "规则内容", "页签"}));
+    EXPECT_EQ(walk(1, 5, true), (Names{"规则内容", "规则列表", "仅显示本机适用", "搜索", "页签"}));
     // "停止" and "查看详情" are disabled until a run or an analysis.
     EXPECT_EQ(walk(2, 6, false), (Names{"执行应用清理", "分析", "只清理", "清屏", "清理通知", "页签"}));
     EXPECT_EQ(walk(2, 6, true), (Names{"清理通知", "清屏", "只清理", "分析", "执行应用清理", "页签"}));
@@ -454,7 +529,7 @@ TEST_F(RuleListPageTest, CtrlTabSwitchesPagesBothWays) {
         pages.push_back(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
         EXPECT_TRUE(IsWindowVisible(GetFocus())) << pages.back();
         if (pages.back() == 1) {
-            EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 1);
+            EXPECT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 2);
         }
     }
     EXPECT_EQ(pages, (std::vector<LRESULT>{1, 2, 0, 2, 1}));
@@ -474,59 +549,236 @@ class Winapp2ListTest : public RuleListPageTest {
         ASSERT_TRUE(InstallWinapp2(core_, library, {}));
         RuleListPageTest::SetUp();
     }
-    void PressSpaceOn(int item) {
-        SetFocus(List());
-        LVITEMW select{};
-        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        select.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(List(), LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&select));
-        SendMessageW(List(), WM_KEYDOWN, VK_SPACE, 0);
-        SendMessageW(List(), WM_KEYUP, VK_SPACE, 0);
-    }
-    bool IsChecked(int item) const {
-        return (SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >>
-                12) == 2;
-    }
 };
 
-TEST_F(Winapp2ListTest, EntriesFollowThePackagesRulesWithTheirCategoryAndWhetherTheyApply) {
+using Lines = std::vector<std::string>;
+
+TEST_F(Winapp2ListTest, EntriesAreGroupedByCategoryAndTheCheckBoxHidesThoseThatDoNotApply) {
     ASSERT_TRUE(WaitForIdle());
     Register("A", "甲");
     ClickTab(1);
     // The list is filled again when the detection, off this thread, has ended.
-    ASSERT_TRUE(testing::WaitUntil([this] { return ItemText(2).find("本机不适用") != std::string::npos; }))
-        << ItemText(2);
-    ASSERT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 4);
-    EXPECT_EQ(ItemText(0), "[甲][1]A 适用于：P");
-    EXPECT_EQ(ItemText(1), "[Winapp2][应用程序]Alpha Cache *");
-    EXPECT_EQ(ItemText(2), "[Winapp2][游戏]Beta Tool *（本机不适用）");
-    EXPECT_EQ(ItemText(3), "[Winapp2][Windows]Gamma *");
+    ASSERT_TRUE(testing::WaitUntil([this] { return RowCount() == 4; })) << RowCount();
+    EXPECT_EQ(Rows(), (Lines{"[-] 规则包（已开启 0/1）", "[甲][1]A 适用于：P", "[+] 应用程序（已开启 0/1）",
+                             "[+] Windows（已开启 0/1）"}));
+
+    HWND applyingOnly = GetDlgItem(window_, ids::kApplyingOnly);
+    EXPECT_EQ(SendMessageW(applyingOnly, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(applyingOnly, BM_CLICK, 0, 0);
+    ClickRow(3, false); // 游戏, then 应用程序 above it
+    ClickRow(2, false);
+    EXPECT_EQ(Rows(), (Lines{"[-] 规则包（已开启 0/1）", "[甲][1]A 适用于：P", "[-] 应用程序（已开启 0/1）",
+                             "[Winapp2][应用程序]Alpha Cache *", "[-] 游戏（已开启 0/1）",
+                             "[Winapp2][游戏]Beta Tool *（本机不适用）", "[+] Windows（已开启 0/1）"}));
+    // The open groups stay open over a refresh.
+    ClickTab(1);
+    EXPECT_EQ(RowCount(), 7);
+}
+
+TEST_F(Winapp2ListTest, TheSearchBoxFiltersAsTheUserTypesAndCtrlFAndEscWorkIt) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("Alphabet", "甲");
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    ASSERT_TRUE(testing::WaitUntil([this] { return RowCount() == 4; })) << RowCount();
+    const struct {
+        const char* typed;
+        Lines rows;
+    } cases[] = {
+        {"ALPHA",
+         {"[-] 规则包（已开启 0/1）", "[甲][1]Alphabet 适用于：P", "[-] 应用程序（已开启 0/1）",
+          "[Winapp2][应用程序]Alpha Cache *"}},
+        {"zcgamma", {"[-] Windows（已开启 0/1）", "[Winapp2][Windows]Gamma *"}},
+        {"%appdata%", {}}, // Beta's path, but Beta does not apply here
+        {"windows", {"[-] Windows（已开启 0/1）", "[Winapp2][Windows]Gamma *"}},
+        {"甲", {"[-] 规则包（已开启 0/1）", "[甲][1]Alphabet 适用于：P"}},
+    };
+    for (const auto& c : cases) {
+        Search(c.typed);
+        EXPECT_EQ(Rows(), c.rows) << c.typed;
+    }
+
+    SetFocus(List());
+    const HWND search = GetDlgItem(window_, ids::kRuleSearch);
+    EXPECT_EQ(testing::PressKey(window_, 'F', false, true), search);
+    testing::PressKey(window_, VK_ESCAPE);
+    EXPECT_EQ(GetWindowTextGbk(search), "");
+    EXPECT_EQ(RowCount(), 4);
+    ASSERT_TRUE(IsWindow(window_));
+
+    // Ctrl+F from another page brings "应用程序" forward.
+    ClickTab(0);
+    EXPECT_EQ(testing::PressKey(window_, 'F', false, true), search);
+    EXPECT_EQ(SendMessageW(GetDlgItem(window_, ids::kTabs), TCM_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(Winapp2ListTest, TheSelectedRuleShowsWhatItCleans) {
+    ASSERT_TRUE(WaitForIdle());
+    testing::InstallRule(core_, "Open", "DELFILE %TEMP%\\open.log\r\n");
+    testing::InstallRule(core_, "Locked", "DELFILE %TEMP%\\secret.log\r\n");
+    WriteIniValue(core_.PathOf(paths::kRules), "Locked", "LoadPass", "pw");
+    ClickTab(1);
+    ASSERT_TRUE(testing::WaitUntil([this] { return RowCount() == 5; })) << RowCount();
+    ClickRow(3, false); // opens 应用程序
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    wchar_t temp[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH);
+    const struct {
+        int row;
+        std::string shown;
+    } cases[] = {
+        {1, "DELFILE %TEMP%\\open.log\r\n"},
+        {2, "此规则已加密"},
+        {4, "Alpha Cache *\r\n类别：应用程序\r\n本机适用：是\r\nFileKey1=" + ToGbk(temp) +
+                "\\ZcAlpha|*.tmp\r\n"},
+        {0, ""},
+    };
+    for (const auto& c : cases) {
+        Select(c.row);
+        EXPECT_EQ(Contents(), c.shown) << c.row;
+    }
+    Search("gamma");
+    Select(1);
+    EXPECT_EQ(Contents(), "Gamma *\r\n类别：Windows\r\n本机适用：是\r\nFileKey1=" + ToGbk(windows) +
+                              "\\ZcGamma|*.log\r\n");
 }
 
 TEST_F(Winapp2ListTest, AnEntryIsSwitchedByItsMarkAndOnlyAfterItsWarningIsAccepted) {
     ASSERT_TRUE(WaitForIdle());
     Register("A", "甲");
+    SendMessageW(GetDlgItem(window_, ids::kApplyingOnly), BM_CLICK, 0, 0);
     ClickTab(1);
-    ASSERT_TRUE(testing::WaitUntil([this] { return SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0) == 4; }));
+    ASSERT_TRUE(testing::WaitUntil([this] { return RowCount() == 5; })) << RowCount();
+    ClickRow(3, false);
+    ClickRow(2, false);
+    ASSERT_EQ(Rows(), (Lines{"[-] 规则包（已开启 0/1）", "[甲][1]A 适用于：P", "[-] 应用程序（已开启 0/1）",
+                             "[Winapp2][应用程序]Alpha Cache *", "[-] 游戏（已开启 0/1）",
+                             "[Winapp2][游戏]Beta Tool *（本机不适用）", "[+] Windows（已开启 0/1）"}));
 
-    PressSpaceOn(1);
+    PressSpaceOn(3);
     EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Alpha Cache *"});
     EXPECT_EQ(Switch("A"), ""); // the packages' switches are not written for an entry
 
     std::string question;
     testing::AnswerNextMessageBox(IDNO, question);
-    PressSpaceOn(2);
+    PressSpaceOn(5);
     EXPECT_NE(question.find("Deletes saved games."), std::string::npos) << question;
-    EXPECT_FALSE(IsChecked(2));
+    EXPECT_FALSE(IsChecked(5));
     EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Alpha Cache *"});
 
     testing::AnswerNextMessageBox(IDYES, question);
-    PressSpaceOn(2);
-    EXPECT_TRUE(IsChecked(2));
+    ClickRow(5, true);
+    EXPECT_TRUE(IsChecked(5));
     EXPECT_EQ(ReadWinapp2Switches(core_), (std::set<std::u16string>{u"Alpha Cache *", u"Beta Tool *"}));
+    EXPECT_EQ(ItemText(4), "[-] 游戏（已开启 1/1）");
 
-    PressSpaceOn(1); // switching off asks nothing
+    PressSpaceOn(3); // switching off asks nothing
     EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{u"Beta Tool *"});
+}
+
+// The header of a category asks once for all the warnings of the entries it
+// switches on, and switches only the entries that apply.
+TEST_F(Winapp2ListTest, AHeaderAsksOnceForItsWarningsAndSwitchesTheEntriesThatApply) {
+    core_.CreateLayout();
+    const std::string library =
+        "[One *]\r\nLangSecRef=3024\r\nWarning=First warning.\r\nFileKey1=%Temp%\\ZcOne|*.tmp\r\n"
+        "[Two *]\r\nLangSecRef=3024\r\nWarning=Second warning.\r\nFileKey1=%Temp%\\ZcTwo|*.tmp\r\n"
+        "[Three *]\r\nLangSecRef=3024\r\nDetect=HKCU\\Software\\ZcTestMissing\\Three\r\n"
+        "FileKey1=%Temp%\\ZcThree|*.tmp\r\n";
+    ASSERT_TRUE(InstallWinapp2(core_, library, {}));
+    ASSERT_TRUE(WaitForIdle());
+    SendMessageW(GetDlgItem(window_, ids::kApplyingOnly), BM_CLICK, 0, 0);
+    ClickTab(1);
+    ASSERT_TRUE(testing::WaitUntil([this] { return ItemText(0) == "[+] 实用工具（已开启 0/3）"; }))
+        << ItemText(0);
+
+    std::string question;
+    testing::AnswerNextMessageBox(IDNO, question);
+    ClickRow(0, true);
+    EXPECT_EQ(question, "2 条规则带有警告：\r\n\r\nOne *：First warning.\r\nTwo *：Second warning.\r\n\r\n"
+                        "确定要开启这些规则吗？");
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{});
+
+    testing::AnswerNextMessageBox(IDYES, question);
+    ClickRow(0, true);
+    EXPECT_EQ(ReadWinapp2Switches(core_), (std::set<std::u16string>{u"One *", u"Two *"}));
+    EXPECT_EQ(ItemText(0), "[+] 实用工具（已开启 2/3）");
+    EXPECT_TRUE(IsChecked(0));
+
+    ClickRow(0, true); // off asks nothing
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{});
+}
+
+// With rules, the contents box takes the place of the empty library's line,
+// at every DPI; the marks follow the DPI.
+TEST_F(RuleListPageTest, ThePageWithRulesKeepsItsLayoutAtEveryDpi) {
+    ASSERT_TRUE(WaitForIdle());
+    Register("A", "甲");
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    int dpi = 96;
+    for (int next : {144, 192, 96}) {
+        EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{}) << dpi << " DPI";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window_, ids::kRuleContents))) << dpi << " DPI";
+        int markWidth = 0;
+        int markHeight = 0;
+        ImageList_GetIconSize(
+            reinterpret_cast<HIMAGELIST>(SendMessageW(List(), LVM_GETIMAGELIST, LVSIL_STATE, 0)), &markWidth,
+            &markHeight);
+        EXPECT_EQ(markWidth, ScaleToDpi(16, dpi));
+        testing::SendDpiChange(window_, dpi, next);
+        dpi = next;
+    }
+    ClickRow(1, true);
+    EXPECT_EQ(Switch("A"), "True") << "the mark is where a click finds it";
+}
+
+// While the library is empty, a line says where rules come from, with a
+// button for each way; the first rule takes its place.
+TEST_F(RuleListPageTest, AnEmptyLibraryShowsWhereRulesComeFrom) {
+    ASSERT_TRUE(WaitForIdle());
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    const auto shown = [this](int id) { return IsWindowVisible(GetDlgItem(window_, id)) != FALSE; };
+    EXPECT_TRUE(shown(ids::kLibraryHint));
+    EXPECT_EQ(GetWindowTextGbk(GetDlgItem(window_, ids::kLibraryHint)),
+              "还没有规则：规则来自规则包（.zcp 文件）和 Winapp2 规则库。");
+    EXPECT_TRUE(shown(ids::kImportPackages));
+    EXPECT_TRUE(shown(ids::kDownloadWinapp2));
+    EXPECT_FALSE(shown(ids::kRuleContents));
+    EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{});
+
+    // "导入规则包..." opens the open-file dialog of "加入规则"; cancelled, it is refused as "加入规则"
+    // refuses it.
+    bool dialogOpened = false;
+    std::string refusal;
+    testing::WhileModal([&] {
+        HWND dialog = nullptr;
+        dialogOpened =
+            testing::WaitUntil([&] { return (dialog = FindWindowW(L"#32770", nullptr)) != nullptr; });
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        testing::WhileModal([&refusal, dialog] {
+            HWND box = nullptr;
+            testing::WaitUntil(
+                [&] { return (box = FindWindowW(L"#32770", nullptr)) != nullptr && box != dialog; });
+            wchar_t text[256] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 256);
+            refusal = ToGbk(text);
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    });
+    SendMessageW(GetDlgItem(window_, ids::kImportPackages), BM_CLICK, 0, 0);
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_EQ(refusal, "请选择以.zcp结尾的ZC-Rules文件");
+
+    Register("A", "甲");
+    ClickTab(1);
+    EXPECT_FALSE(shown(ids::kLibraryHint));
+    EXPECT_FALSE(shown(ids::kImportPackages));
+    EXPECT_TRUE(shown(ids::kRuleContents));
+    ClickTab(0);
+    EXPECT_FALSE(shown(ids::kRuleContents));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/modal_action.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_driver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@
 namespace zc {
 namespace {
 
-std::string CellText(HWND list, int row, int column) {
-    wchar_t text[1024] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 1024;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return ToGbk(text);
-}
-
 int RowCount(HWND list) {
     return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
@@ -45,7 +36,7 @@ int RowCount(HWND list) {
 std::vector<std::string> Column(HWND list, int column) {
     std::vector<std::string> cells;
     for (int row = 0; row < RowCount(list); ++row) {
-        cells.push_back(CellText(list, row, column));
+        cells.push_back(testing::ListViewCellText(list, row, column));
     }
     return cells;
 }
@@ -130,9 +121,9 @@ TEST_F(RestoreWindowTest, ListsTheRunWithItsRulesAndKeepsItsLayoutAtEveryDpi) {
         HWND runs = GetDlgItem(window, kRestoreRuns);
         const int row = OwnRow(runs);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(CellText(runs, row, 1), "日志");
-        EXPECT_EQ(CellText(runs, row, 2), "3");
-        EXPECT_EQ(CellText(runs, row, 4), folder_.Path().substr(0, 2));
+        EXPECT_EQ(testing::ListViewCellText(runs, row, 1), "日志");
+        EXPECT_EQ(testing::ListViewCellText(runs, row, 2), "3");
+        EXPECT_EQ(testing::ListViewCellText(runs, row, 4), folder_.Path().substr(0, 2));
         EXPECT_EQ(RowCount(GetDlgItem(window, kRestoreFiles)), 0) << "no run is chosen yet";
         int dpi = 96;
         for (int next : {144, 192, 96}) {

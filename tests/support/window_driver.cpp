@@ -34,6 +34,16 @@ bool WaitUntil(const std::function<bool()>& check, DWORD timeoutMs) {
     }
 }
 
+std::string ListViewCellText(HWND list, int row, int column) {
+    wchar_t text[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return ToGbk(text);
+}
+
 std::vector<std::string> TabTexts(HWND tabs) {
     std::vector<std::string> texts;
     const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));

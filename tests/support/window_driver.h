@@ -19,6 +19,9 @@ bool WaitUntil(const std::function<bool()>& check, DWORD timeoutMs = 20000);
 // Text of any window, also one of another process.
 std::string TextOf(HWND window);
 
+// The text of a cell of a list view in this process.
+std::string ListViewCellText(HWND list, int row, int column);
+
 // The texts of the tabs of a tab control in this process.
 std::vector<std::string> TabTexts(HWND tabs);
 
