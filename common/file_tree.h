@@ -77,11 +77,13 @@ class FileTree {
         bool isDirectory = false;
         FileIdentity identity;
         std::uint64_t size = 0;
+        std::uint64_t lastWritten = 0; // as TreeEntry::lastWritten
         // A drive or share root, however spelled.
         bool isVolumeRoot = false;
         // A path that reaches the opened directory without resolving any
         // name again ("\\?\C:\..."): exact listed names joined to it name
-        // the entries listed from the handle.
+        // the entries listed from the handle. For a file, the path the system
+        // resolved it to; empty when unknown.
         FileName exactPath;
     };
 

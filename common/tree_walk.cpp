@@ -66,7 +66,7 @@ class Walker {
 
     int RemovedFiles() const { return removedFiles_; }
     bool Stopped() const { return stopped_; }
-    // Something stayed on purpose: a protected folder or a cloud placeholder.
+    // Something stayed on purpose: a protected folder, a cloud placeholder or what the keep hook kept.
     bool KeptSomething() const { return keptSomething_; }
 
   private:
@@ -97,22 +97,24 @@ class Walker {
             if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry)) {
                 return false;
             }
-            if (walk_.disposal.RemoveFile(tree_, {frames_.back().handle,
-                                                  &entry,
-                                                  0,
-                                                  {volume_, entry.file},
-                                                  entry.size,
-                                                  ShownPathOf(entry),
-                                                  std::u16string_view(exact_).substr(0, frames_.back().exactLength)})) {
+            if (walk_.disposal.RemoveFile(
+                    tree_, {frames_.back().handle,
+                            &entry,
+                            0,
+                            {volume_, entry.file},
+                            entry.size,
+                            ShownPathOf(entry),
+                            std::u16string_view(exact_).substr(0, frames_.back().exactLength)})) {
                 ++removedFiles_;
                 return true;
             }
             return false;
         case EntryKind::Link:
-            if (rules_.removeLinks || (!entry.isDirectory && MasksMatch(entry))) {
-                return walk_.disposal.RemoveLink(tree_, ExactPathOf(entry), ShownPathOf(entry));
+            if (!(rules_.removeLinks || (!entry.isDirectory && MasksMatch(entry))) ||
+                Kept(entry.isDirectory ? &WalkKeep::KeepsFolder : &WalkKeep::KeepsFile, entry)) {
+                return false;
             }
-            return false;
+            return walk_.disposal.RemoveLink(tree_, ExactPathOf(entry), ShownPathOf(entry));
         case EntryKind::CloudPlaceholder:
             if (entry.isDirectory ? rules_.recurse : MasksMatch(entry)) {
                 Report(&WalkObserver::CloudPlaceholderKept, entry);
@@ -135,7 +137,9 @@ class Walker {
     }
 
     bool Kept(bool (WalkKeep::*keeps)(const FileName&, const TreeEntry&), const TreeEntry& entry) {
-        return walk_.keep && (walk_.keep->*keeps)(ExactPathOf(entry), entry);
+        const bool kept = walk_.keep && (walk_.keep->*keeps)(ExactPathOf(entry), entry);
+        keptSomething_ = keptSomething_ || kept;
+        return kept;
     }
 
     bool Enter(const TreeEntry& entry) {
@@ -235,6 +239,28 @@ bool IsShielded(const Walk& walk, const FileTree::Opened& opened) {
     return opened.isVolumeRoot || (walk.protectedFolders && walk.protectedFolders->Contains(opened.identity));
 }
 
+// Whether the keep hook keeps the target itself, which the walk below it
+// never asks about: by the path as the rule spelled it, or as the system
+// resolved it.
+bool KeepsTarget(const Walk& walk, const FileName& path, const FileTree::Opened& opened) {
+    if (!walk.keep) {
+        return false;
+    }
+    const std::size_t separator = path.rfind(u'\\');
+    TreeEntry entry;
+    entry.name = separator == FileName::npos ? path : path.substr(separator + 1);
+    entry.kind = opened.kind;
+    entry.isDirectory = opened.isDirectory;
+    entry.file = opened.identity.file;
+    entry.size = opened.size;
+    entry.lastWritten = opened.lastWritten;
+    const auto keeps = [&](const FileName& spelling) {
+        return opened.isDirectory ? walk.keep->KeepsFolder(spelling, entry)
+                                  : walk.keep->KeepsFile(spelling, entry);
+    };
+    return keeps(path) || (!opened.exactPath.empty() && opened.exactPath != path && keeps(opened.exactPath));
+}
+
 void ReportPlaceholder(const Walk& walk, const std::string& shownPath) {
     if (walk.observer) {
         walk.observer->CloudPlaceholderKept(shownPath);
@@ -255,7 +281,7 @@ WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const
                   {&sweep.masks, sweep.recurse, false, removeFolders, false, sweep.enterDotNamedFolders},
                   directory, shownDirectory);
     const bool everythingWent = walker.Run();
-    if (removeFolders && everythingWent &&
+    if (removeFolders && everythingWent && !KeepsTarget(walk, directory.exactPath, directory) &&
         !walk.disposal.RemoveDirectory(walk.tree, directory.handle, shownDirectory)) {
         return {WalkOutcome::Failed, walker.RemovedFiles()};
     }
@@ -289,6 +315,9 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
         if (!top->isDirectory) {
             return {WalkOutcome::Failed, 0};
         }
+        if (KeepsTarget(walk, path, *top)) {
+            return {WalkOutcome::Done, 0};
+        }
         top.Close();
         return {walk.disposal.RemoveLink(walk.tree, path, shownPath) ? WalkOutcome::Done
                                                                      : WalkOutcome::Failed,
@@ -298,6 +327,9 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
     }
     if (IsShielded(walk, *top)) {
         return {WalkOutcome::Refused, 0};
+    }
+    if (KeepsTarget(walk, path, *top)) {
+        return {WalkOutcome::Done, 0};
     }
     Walker walker(walk, {nullptr, true, true, true, dotNamesStay, false}, *top, shownPath);
     const bool everythingWent = walker.Run();
@@ -314,6 +346,9 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
     const bool namesDirectory = !path.empty() && path.back() == u'\\';
     if (!target || (namesDirectory && !target->isDirectory)) {
         return {WalkOutcome::Missing, 0};
+    }
+    if (target->kind != EntryKind::Directory && KeepsTarget(walk, path, *target)) {
+        return {WalkOutcome::Done, 0};
     }
     bool gone = false;
     switch (target->kind) {

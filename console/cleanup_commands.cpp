@@ -3,6 +3,7 @@
 #include "cleaner/script/cleanup_run.h"
 #include "cleaner/script/running_programs.h"
 #include "cleaner/script/size_text.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/store/rule_list.h"
 #include "console/command_handlers.h"
 #include "console/console_interface.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 namespace zc {
 namespace {
@@ -67,7 +69,8 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         rules.push_back(JsonObject({{"name", JsonString(rule.name)},
                                     {"files", Number(rule.files)},
                                     {"bytes", Number(rule.bytes)},
-                                    {"registryItems", Number(rule.registryItems)}}));
+                                    {"registryItems", Number(rule.registryItems)},
+                                    {"keptByList", Number(rule.keptByList)}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
@@ -90,8 +93,8 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         members.push_back({"details", JsonArray(files)});
         std::vector<std::string> registry;
         for (const RemovedRegistryItem& item : report.registry) {
-            registry.push_back(
-                JsonObject({{"rule", JsonString(report.rules[item.rule].name)}, {"item", JsonString(item.text)}}));
+            registry.push_back(JsonObject(
+                {{"rule", JsonString(report.rules[item.rule].name)}, {"item", JsonString(item.text)}}));
         }
         members.push_back({"registry", JsonArray(registry)});
     }
@@ -105,7 +108,8 @@ bool AllNamesKnown(const CommandContext& context) {
     const std::shared_ptr<const Winapp2Catalog> winapp2 = LoadWinapp2Catalog(context.core, false);
     bool known = true;
     for (const std::string& name : context.line.operands) {
-        if (std::none_of(rules.begin(), rules.end(), [&](const RuleListEntry& rule) { return rule.name == name; }) &&
+        if (std::none_of(rules.begin(), rules.end(),
+                         [&](const RuleListEntry& rule) { return rule.name == name; }) &&
             winapp2->Find(ToUtf16(name)) < 0) {
             context.out.ErrorLine("没有名为“" + name + "”的规则。");
             known = false;
@@ -120,21 +124,31 @@ bool AllNamesKnown(const CommandContext& context) {
 ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     const bool json = context.HasOption("--json");
     const bool details = context.HasOption("--details");
+    std::optional<int> olderThanDays;
+    if (const std::optional<std::string> text = context.Option("--older-than")) {
+        int days = 0;
+        if (!ReadAgeLimitText(*text, days)) {
+            context.out.ErrorLine("--older-than 须为天数（0-" + std::to_string(kAgeLimitDaysMost) + "）：" +
+                                  *text);
+            return ExitCode::kRefused;
+        }
+        olderThanDays = days;
+    }
     if (!AllNamesKnown(context)) {
         return ExitCode::kRefused;
     }
     std::vector<std::string> skip;
     if (mode == CleanupMode::Clean && !context.HasOption("--force")) {
-        for (const RunningProgram& program :
-             RunningProgramsOf(context.core, RulesThatRun(context.core, context.line.operands), RunningImageNames())) {
+        for (const RunningProgram& program : RunningProgramsOf(
+                 context.core, RulesThatRun(context.core, context.line.operands), RunningImageNames())) {
             skip.push_back(program.rule);
         }
     }
     PaneOutput pane(context.out, json);
     stopRequested = false;
     SetConsoleCtrlHandler(StopOnBreak, TRUE);
-    const CleanupReport report =
-        RunCleanup(context.core, pane, {mode, &stopRequested, context.line.operands, skip, nullptr});
+    const CleanupReport report = RunCleanup(
+        context.core, pane, {mode, &stopRequested, context.line.operands, skip, nullptr, olderThanDays});
     SetConsoleCtrlHandler(StopOnBreak, FALSE);
     if (!skip.empty()) {
         context.out.ErrorLine("有规则因其程序正在运行而被跳过；要仍然清理它们，请加 --force。");
@@ -144,7 +158,8 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
         context.out.Line(ReportJson(report, pane, details || mode == CleanupMode::Clean));
     } else if (details) {
         for (const RemovedFile& file : report.files) {
-            context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" + FormatByteSize(file.size));
+            context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" +
+                             FormatByteSize(file.size));
         }
         for (const RemovedRegistryItem& item : report.registry) {
             context.out.Line(report.rules[item.rule].name + "\t" + item.text + "\t注册表");

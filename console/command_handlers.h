@@ -23,5 +23,6 @@ ExitCode AnalyseRules(const CommandContext& context);
 ExitCode RunRules(const CommandContext& context);
 ExitCode RestoreFromQuarantine(const CommandContext& context);
 ExitCode PurgeQuarantineCommand(const CommandContext& context);
+ExitCode KeepListCommand(const CommandContext& context);
 
 } // namespace zc

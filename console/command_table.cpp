@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kExactNames = "规则名称须与加入时完全相同（区分大小写）。";
 const CommandOption kPassword{kPasswordOption, true, "密码", "加密规则的载入密码"};
+const CommandOption kOlderThan{"--older-than", true, "天数",
+                               "只清理最后写入早于这么多天的文件（0 为全部）；不加时按“清理”页的选择"};
 
 } // namespace
 
@@ -51,7 +53,8 @@ const std::vector<Command>& Commands() {
          "分析清理：列出每条规则将删除的文件数与大小，不删除任何文件",
          "与“清理”页的“分析”相同。不带规则名称时分析所有已开启的规则；带名称时只分析这些规则（不论开关）。",
          {{"--details", false, "", "列出将删除的每个文件（规则、路径、大小）"},
-          {"--json", false, "", "输出一个 JSON 文档"}},
+          {"--json", false, "", "输出一个 JSON 文档"},
+          kOlderThan},
          0, -1, true, AnalyseRules},
         {"run", "[规则名称...]",
          "执行清理，输出清理通知与释放的空间",
@@ -61,7 +64,8 @@ const std::vector<Command>& Commands() {
          "Ctrl+C 在下一个文件或脚本行之前停止清理。有脚本错误、拒绝删除、跳过或停止时退出代码为 1；\r\n"
          "有不存在的规则名称时什么也不执行，退出代码为 2。",
          {{"--force", false, "", "也清理程序正在运行的规则"},
-          {"--json", false, "", "输出一个 JSON 文档，含每个已删除的文件"}},
+          {"--json", false, "", "输出一个 JSON 文档，含每个已删除的文件"},
+          kOlderThan},
          0, -1, true, RunRules},
         {"restore", "list | 清理名称 [路径...]",
          "列出隔离区中可恢复的清理，或恢复一次清理的文件",
@@ -75,6 +79,14 @@ const std::vector<Command>& Commands() {
          "不带选项时释放全部；带 --older-than 时只释放早于该天数的清理。",
          {{"--older-than", true, "天数", "只释放早于这么多天的清理"}},
          1, 1, false, PurgeQuarantineCommand},
+        {"keep", "list | add 条目... | remove 条目...",
+         "列出或编辑保留列表：任何规则都不会删除其中的文件、文件夹和注册表项",
+         "与“常规”>“保留列表...”相同。条目可以是文件夹（其下的一切都保留）、带掩码的文件夹\r\n"
+         "（D:\\Work\\*.log;*.tmp，其下各层也算）、单个文件，或注册表项（HKCU\\Software\\...，连同其下的一切）。\r\n"
+         "可以使用环境变量与 %%USER%%。相对路径等无效的条目不加入，退出代码为 2；\r\n"
+         "remove 须写出与列表中相同的条目（不区分大小写）。",
+         {},
+         1, -1, true, KeepListCommand},
         {"check", "文件.zcp|脚本.txt|Winapp2.ini",
          "检查规则包或脚本文件中的规则脚本，或 Winapp2 规则库",
          "与 ZC-RulesMaker 的“检查”相同，逐行列出错误与警告。有错误时退出代码为 1。\r\n"

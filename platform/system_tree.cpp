@@ -201,9 +201,13 @@ class WindowsTree : public FileTree {
         opened.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         opened.identity = {information.dwVolumeSerialNumber, IndexOf(information)};
         opened.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+        opened.lastWritten = (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                             information.ftLastWriteTime.dwLowDateTime;
         if (opened.kind == EntryKind::Directory) {
             opened.exactPath = FinalPathOf(handle);
             opened.isVolumeRoot = IsVolumeRootPath(opened.exactPath);
+        } else if (opened.kind == EntryKind::File) {
+            opened.exactPath = FinalPathOf(handle);
         }
         return opened;
     }

@@ -18,6 +18,9 @@ struct RuleTally {
     std::uint64_t registryItems = 0; // keys and values of a Winapp2 entry
     // In a recoverable run: files that stayed because their volume has no quarantine.
     std::uint64_t keptWithoutQuarantine = 0;
+    // Files, folders and registry keys and values that the user's keep list
+    // kept from the rule (a folder or key kept whole counts once).
+    std::uint64_t keptByList = 0;
 };
 
 struct RemovedFile {

@@ -8,13 +8,17 @@
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/size_text.h"
 #include "cleaner/script/tallying_disposal.h"
-#include "cleaner/store/config_values.h"
 #include "cleaner/script/winapp2_entry_run.h"
+#include "cleaner/store/config_values.h"
+#include "cleaner/store/keep_list_file.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/store_paths.h"
+#include "common/user_keep.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/winapp2_machine.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,14 +120,22 @@ std::string RegistryPart(CleanupMode mode, const RuleTally& rule) {
     if (rule.registryItems == 0) {
         return "";
     }
-    return (mode == CleanupMode::Analyse ? "，" : "，删除 ") + FormatCount(rule.registryItems) + " 个注册表项";
+    return (mode == CleanupMode::Analyse ? "，" : "，删除 ") + FormatCount(rule.registryItems) +
+           " 个注册表项";
+}
+
+// ", and the keep list kept N" for the rules it kept anything from.
+std::string KeptPart(const RuleTally& rule) {
+    return rule.keptByList == 0 ? "" : "，保留列表保留 " + FormatCount(rule.keptByList) + " 项";
 }
 
 // runningProgram: the rule's program when it is running, else "".
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
-        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) + RegistryPart(mode, rule) +
-               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") + "\r\n";
+        return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
+               RegistryPart(mode, rule) + KeptPart(rule) +
+               (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") +
+               "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
            FormatByteSize(rule.bytes) + RegistryPart(mode, rule) + "\r\n";
@@ -136,6 +148,26 @@ std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
     }
     return "[系统状态]本次清理共删除 " + FormatCount(report.TotalFiles()) + " 个文件，释放 " +
            FormatByteSize(report.TotalBytes()) + "，用时 " + FormatSeconds(report.seconds) + " 秒\r\n";
+}
+
+// The lines that say why a keep list stops the run; none when it can be used.
+std::vector<std::string> KeepListStopLines(const RunKeepList& keep) {
+    std::vector<std::string> lines;
+    if (keep.readFailed) {
+        lines.push_back("[系统状态]保留列表无法读取，为免误删本次未执行清理!\r\n");
+    }
+    for (const std::u16string& entry : keep.unusable) {
+        lines.push_back("[系统状态]保留列表的条目  " + ToGbk(entry) + " 无法在本机使用（" +
+                        KeepProblemText(ReadUserKeepEntry(entry).problem) +
+                        "），为免误删本次未执行清理!\r\n");
+    }
+    return lines;
+}
+
+std::uint64_t FileTimeNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
 }
 
 } // namespace
@@ -153,6 +185,18 @@ std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request) {
     const auto start = std::chrono::steady_clock::now();
     const bool analysing = request.mode == CleanupMode::Analyse;
+    const RunKeepList keepList = LoadKeepList(core);
+    const std::vector<std::string> keepStopLines = KeepListStopLines(keepList);
+    if (!keepStopLines.empty()) {
+        for (const std::string& line : keepStopLines) {
+            ui.AppendCleanupLog(line);
+        }
+        return {};
+    }
+    const int olderThanDays = request.olderThanDays.value_or(ReadAgeLimitDays(core));
+    const std::optional<AgeLimit> age =
+        olderThanDays > 0 ? std::optional<AgeLimit>(AgeLimit(FileTimeNow(), olderThanDays)) : std::nullopt;
+    UserKeep keep(keepList.list.Empty() ? nullptr : &keepList.list, age ? &*age : nullptr);
     std::optional<RunRecord> record;
     if (!analysing) {
         record.emplace(core);
@@ -179,8 +223,8 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     std::vector<ListedRule> rules = ListRules(core, request.only);
     for (ListedRule& rule : rules) {
         if (rule.skipLine.empty() && Contains(request.skip, rule.name)) {
-            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) + " 正在运行，已跳过规则  " +
-                            rule.name + "!\r\n";
+            rule.skipLine = "[系统状态]程序  " + core.RuleProgramName("Program", rule.name) +
+                            " 正在运行，已跳过规则  " + rule.name + "!\r\n";
         }
     }
     std::shared_ptr<const Winapp2Catalog> winapp2 = request.winapp2;
@@ -188,17 +232,20 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         winapp2 = LoadWinapp2Catalog(core, true);
     }
     std::vector<std::string> winapp2SkipLines;
-    const std::vector<std::size_t> entries = Winapp2EntriesToRun(core, *winapp2, request.only, winapp2SkipLines);
-    const int toRun = static_cast<int>(std::count_if(rules.begin(), rules.end(),
-                                                     [](const ListedRule& rule) { return rule.skipLine.empty(); }) +
-                                       entries.size());
+    const std::vector<std::size_t> entries =
+        Winapp2EntriesToRun(core, *winapp2, request.only, winapp2SkipLines);
+    const int toRun =
+        static_cast<int>(std::count_if(rules.begin(), rules.end(),
+                                       [](const ListedRule& rule) { return rule.skipLine.empty(); }) +
+                         entries.size());
     std::vector<RunningProgram> running;
     if (analysing) {
         running = RunningProgramsOf(core, RulesThatRun(core, request.only), RunningImageNames());
     }
     const auto runningProgramOf = [&running](const std::string& rule) {
-        const auto found = std::find_if(running.begin(), running.end(),
-                                        [&rule](const RunningProgram& program) { return program.rule == rule; });
+        const auto found =
+            std::find_if(running.begin(), running.end(),
+                         [&rule](const RunningProgram& program) { return program.rule == rule; });
         return found == running.end() ? std::string() : found->programName;
     };
     // runningProgram: the rule's program when it is running, else "".
@@ -225,7 +272,8 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
             pane.AppendCleanupLog("[系统状态]执行规则  " + rule.name + "...\r\n");
         }
         disposal.BeginRule(rule.name);
-        RunRuleScript(host, disposal, pane, rule.name, script);
+        RunRuleScript(host, disposal, pane, rule.name, script, &keep);
+        report.rules.back().keptByList += keep.TakeKeptByList();
         pane.AppendCleanupLog(ruleLine(runningProgramOf(rule.name)));
     }
     if (!analysing) {
@@ -234,20 +282,23 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         }
     }
     Winapp2Machine machine;
-    const Winapp2RunContext context{request.mode, host, disposal, machine, pane, report, record ? &*record : nullptr};
+    const Winapp2RunContext context{
+        request.mode,        host, disposal, machine, pane, report, record ? &*record : nullptr, &keep,
+        keepList.list.Keys()};
     for (const std::size_t index : entries) {
         if (disposal.Stopped()) {
             break;
         }
         const winapp2::Entry& entry = winapp2->library.entries[index];
         const std::string name = ToGbk(entry.name);
-        pane.SetStatus(std::string(analysing ? "[系统状态]正在分析规则  " : "[系统状态]正在执行规则  ") + name +
-                       "（" + std::to_string(++ran) + "/" + std::to_string(toRun) + "）...");
+        pane.SetStatus(std::string(analysing ? "[系统状态]正在分析规则  " : "[系统状态]正在执行规则  ") +
+                       name + "（" + std::to_string(++ran) + "/" + std::to_string(toRun) + "）...");
         if (!analysing) {
             pane.AppendCleanupLog("[系统状态]执行规则  " + name + "...\r\n");
         }
         disposal.BeginRule(name);
         RunWinapp2Entry(entry, context);
+        report.rules.back().keptByList += keep.TakeKeptByList();
         pane.AppendCleanupLog(ruleLine(""));
     }
     report.stopped = disposal.Stopped();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct CleanupRequest {
     // The Winapp2 library as detected; read and detected by the run when
     // missing or not yet detected.
     std::shared_ptr<const Winapp2Catalog> winapp2;
+    // Files must have been last written this many days back to go; 0 for
+    // any age, none for the choice kept in the options.
+    std::optional<int> olderThanDays;
 };
 
 // The rules whose scripts a run goes through, in order: the switched-on
@@ -37,7 +41,9 @@ std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector
 // at the end, and keeps a record of it in Bin\Log. An analysis reports what
 // each rule would delete and the total instead, and deletes nothing; it
 // marks the rules whose program is running, since their figures may fall
-// short.
+// short. What the user's keep list and the age limit keep stays, in both;
+// a keep list that cannot be read or used whole ends the run before its first
+// rule.
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request = {});
 
 } // namespace zc

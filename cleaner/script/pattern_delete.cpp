@@ -9,21 +9,21 @@ bool IsFileNameMask(const std::string& mask) {
            FindText(mask, "/") == std::string::npos;
 }
 
-WalkResult DeleteMatchingFiles(ScriptHost& host, FileDisposal& disposal, const AdmittedPath& directory,
-                               const std::string& mask, bool recurse, WalkObserver* observer) {
+WalkResult DeleteMatchingFiles(const Walk& walk, const AdmittedPath& directory, const std::string& mask,
+                               bool recurse) {
     if (!IsFileNameMask(mask)) {
         return {WalkOutcome::Done, 0};
     }
-    FileTree& tree = host.Tree();
     const std::string& path = directory.Text();
-    const Walk walk{tree, disposal, &host.ProtectedIdentities(), observer};
-    return RemoveMatchingFiles(walk, tree.FromText(path), path, FileMask(tree.FromText(mask)), recurse);
+    return RemoveMatchingFiles(walk, walk.tree.FromText(path), path, FileMask(walk.tree.FromText(mask)),
+                               recurse);
 }
 
 int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask,
                         bool recurse, int count) {
     PlainDeletion deletion;
-    return count + DeleteMatchingFiles(host, deletion, directory, mask, recurse).removedFiles;
+    const Walk walk{host.Tree(), deletion, &host.ProtectedIdentities()};
+    return count + DeleteMatchingFiles(walk, directory, mask, recurse).removedFiles;
 }
 
 } // namespace zc

@@ -23,10 +23,10 @@ bool IsFileNameMask(const std::string& mask);
 // never deleted, nor anything in a protected folder below. A protected
 // directory or a root is refused for a recursive deletion, and for a flat
 // one when the mask matches every name. A mask that is no file-name mask
-// deletes nothing. Files are removed through the disposal, which may end the
-// walk early.
-WalkResult DeleteMatchingFiles(ScriptHost& host, FileDisposal& disposal, const AdmittedPath& directory,
-                               const std::string& mask, bool recurse, WalkObserver* observer = nullptr);
+// deletes nothing. Files are removed through the walk's disposal, which may
+// end the walk early, and what its keep hook keeps stays.
+WalkResult DeleteMatchingFiles(const Walk& walk, const AdmittedPath& directory, const std::string& mask,
+                               bool recurse);
 // Deletes them; returns count plus the number of files removed.
 int DeleteMatchingFiles(ScriptHost& host, const AdmittedPath& directory, const std::string& mask,
                         bool recurse, int count = 0);

@@ -20,8 +20,9 @@ namespace {
 
 class LineRunner {
   public:
-    LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName)
-        : host_(host), tree_(host.Tree()), disposal_(disposal), ui_(ui), ruleName_(ruleName),
+    LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName,
+               WalkKeep* keep)
+        : host_(host), tree_(host.Tree()), disposal_(disposal), ui_(ui), ruleName_(ruleName), keep_(keep),
           kept_([this](const std::string& what) { ReportError(what); }) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
@@ -56,7 +57,7 @@ class LineRunner {
     }
 
   private:
-    Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), &kept_}; }
+    Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), &kept_, keep_}; }
 
     void RemoveFile(const std::string& path) {
         const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
@@ -150,8 +151,7 @@ class LineRunner {
             (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
             (recurse || FileMask(mask).MatchesEveryName());
         if (!directory || sweepsProtectedFolder || IsOffLimits(directory->Text()) ||
-            DeleteMatchingFiles(host_, disposal_, *directory, mask, recurse, &kept_).outcome ==
-                WalkOutcome::Refused) {
+            DeleteMatchingFiles(WalkFor(), *directory, mask, recurse).outcome == WalkOutcome::Refused) {
             ReportRefusal(path);
         }
     }
@@ -175,6 +175,7 @@ class LineRunner {
     FileDisposal& disposal_;
     UserInterface& ui_;
     const std::string& ruleName_;
+    WalkKeep* keep_;
     int lineNumber_ = 0;
     KeptThingsReport kept_;
 };
@@ -182,8 +183,8 @@ class LineRunner {
 } // namespace
 
 void RunRuleScript(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName,
-                   const std::string& script) {
-    LineRunner runner(host, disposal, ui, ruleName);
+                   const std::string& script, WalkKeep* keep) {
+    LineRunner runner(host, disposal, ui, ruleName, keep);
     int lineNumber = 0;
     for (const std::string& line : ScriptLines(script)) {
         if (disposal.Stopped()) {

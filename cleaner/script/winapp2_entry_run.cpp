@@ -10,7 +10,8 @@
 namespace zc {
 
 void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& context) {
-    const Walk walk{context.host.Tree(), context.disposal, &context.host.ProtectedIdentities()};
+    const Walk walk{context.host.Tree(), context.disposal, &context.host.ProtectedIdentities(), nullptr,
+                    context.keep};
     winapp2::RunFileKeys(entry, walk, context.folders, context.pane);
     // An entry whose exclusions are lost runs nothing (its FileKeys said so in the pane).
     if (entry.lostExclusion || entry.regKeys.empty() || context.disposal.Stopped()) {
@@ -19,11 +20,12 @@ void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& conte
     WindowsRegistryTree registry;
     // Without a record there is no place for the backup: a cleanup then deletes nothing from the registry.
     RegBackupFile backup(context.record != nullptr ? ToWide(context.record->BackupPath()) : L"");
-    const RegKeyResult result = RunRegKeys(entry, context.mode, registry, backup);
+    const RegKeyResult result = RunRegKeys(entry, context.mode, registry, backup, context.keptKeys);
     for (const RegKeyFinding& finding : result.findings) {
         context.pane.AppendCleanupLog(RegKeyFindingLine(entry.name, finding));
     }
     const std::size_t rule = context.report.rules.size() - 1;
+    context.report.rules.back().keptByList += result.keptByList;
     for (const RegistryItem& item : result.items) {
         const std::string text = ToGbk(item.text);
         context.report.registry.push_back({rule, text});

@@ -7,7 +7,10 @@
 #include "cleaner/script/tallying_disposal.h"
 #include "cleaner/util/user_interface.h"
 #include "common/winapp2/entry.h"
+#include "common/tree_walk.h"
 #include "common/winapp2/variables.h"
+
+#include <vector>
 
 namespace zc {
 
@@ -18,10 +21,13 @@ struct Winapp2RunContext {
     winapp2::FolderSource& folders;
     UserInterface& pane;
     CleanupReport& report;
-    RunRecord* record; // none in an analysis
+    RunRecord* record;                                  // none in an analysis
+    WalkKeep* keep;                                     // the user's, for files; none when null
+    const std::vector<winapp2::RegistryPath>& keptKeys; // the user's keep list's
 };
 
-// The entry's tally is the report's last rule (BeginRule has been called).
+// The entry's tally is the report's last rule (BeginRule has been called);
+// the registry items the keep list kept are added to it.
 void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& context);
 
 } // namespace zc

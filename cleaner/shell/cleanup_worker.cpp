@@ -32,7 +32,8 @@ DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
     self->replacedAnalysis_.reset();
     {
         WindowThreadInterface ui(self->window_, self->ui_);
-        CleanupReport report = RunCleanup(self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_, self->winapp2_});
+        CleanupReport report = RunCleanup(
+            self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_, self->winapp2_, std::nullopt});
         // Only an analysis is kept, for its details; the list of a run is
         // freed here rather than on the window's thread.
         if (self->mode_ == CleanupMode::Analyse) {

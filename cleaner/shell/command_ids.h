@@ -17,6 +17,7 @@ enum : int {
     kMenuQuarantineDays = 1010,
     kMenuUpdateWinapp2 = 1100,
     kMenuRestore = 1101,
+    kMenuKeepList = 1102,
 
     kTabs = 2001,
     kAnnouncement = 2002,
@@ -35,6 +36,7 @@ enum : int {
     kLibraryHint = 2015,
     kImportPackages = 2016,
     kDownloadWinapp2 = 2017,
+    kAgeChoice = 2018, // "只清理 [...] 的文件"
 };
 
 } // namespace zc::ids

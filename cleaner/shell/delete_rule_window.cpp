@@ -1,6 +1,7 @@
 #include "cleaner/shell/delete_rule_window.h"
 
 #include "cleaner/library/library_deletion.h"
+#include "cleaner/shell/modal_frame.h"
 #include "platform/dpi.h"
 #include "platform/ui_font.h"
 #include "platform/window_layout.h"
@@ -32,32 +33,19 @@ struct DeleteRuleState {
 
 LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = AttachedState<DeleteRuleState>(window, message, lParam);
-    switch (message) {
-    case WM_COMMAND:
-        // Enter (IDOK) presses "删除"; Esc (IDCANCEL) closes the window.
-        if ((LOWORD(wParam) == kDeleteButton || LOWORD(wParam) == IDOK) && state != nullptr) {
-            DeleteRuleOrLibrary(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
-            if (state->afterDeletion) {
-                state->afterDeletion();
-            }
-            return 0;
+    // Enter (IDOK) presses "删除".
+    if (message == WM_COMMAND && (LOWORD(wParam) == kDeleteButton || LOWORD(wParam) == IDOK) &&
+        state != nullptr) {
+        DeleteRuleOrLibrary(state->core, state->ui, GetWindowTextGbk(GetDlgItem(window, kDeleteNameBox)));
+        if (state->afterDeletion) {
+            state->afterDeletion();
         }
-        if (LOWORD(wParam) == IDCANCEL) {
-            DestroyWindow(window);
-            return 0;
-        }
-        break;
-    case WM_CTLCOLORSTATIC:
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DPICHANGED:
-        RescaleForDpi(window, wParam, lParam);
-        FitLayout(window);
         return 0;
-    default:
-        break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    return AnswerModalFrameMessage(window, message, wParam, lParam, FitLayout, result)
+               ? result
+               : DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace

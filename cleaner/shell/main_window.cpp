@@ -9,6 +9,7 @@
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
 #include "cleaner/shell/restore_window.h"
+#include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/shell/window_thread_interface.h"
@@ -29,6 +30,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -42,6 +44,8 @@ constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
 constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
+// "只清理 [...] 的文件": how many days back a file must have been written; 0 is "全部".
+constexpr int kAgeChoices[] = {0, 1, 7, 30};
 // How long the quarantine keeps what a recoverable run moved.
 constexpr int kQuarantineDayChoices[] = {1, 3, 7, 14, 30, 90};
 constexpr DWORD kTextBoxStyle = WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
@@ -72,6 +76,7 @@ HMENU CreateMainMenu() {
     }
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuRestore, ToWide("恢复已清理的文件...").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuKeepList, ToWide("保留列表...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -85,8 +90,9 @@ HMENU CreateMainMenu() {
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
-           id == ids::kMenuRestore || id == ids::kRunCleanup || id == ids::kAnalyse ||
-           id == ids::kShowDetails || id == ids::kImportPackages || id == ids::kDownloadWinapp2;
+           id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kRunCleanup ||
+           id == ids::kAnalyse || id == ids::kShowDetails || id == ids::kImportPackages ||
+           id == ids::kDownloadWinapp2;
 }
 
 struct CreateArguments {
@@ -265,11 +271,16 @@ void MainWindow::CreateControls() {
                     ids::kStopCleanup),
         CreateChild(window_, L"BUTTON", "查看详情", WS_TABSTOP | BS_PUSHBUTTON, 3 + 5, 27 + 133, 136, 32,
                     ids::kShowDetails),
+        CreateChild(window_, L"STATIC", "只清理", SS_CENTERIMAGE, 3 + 3, 27 + 176, 38, 24, -1),
+        CreateChild(window_, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 3 + 42, 27 + 176,
+                    66, 120, ids::kAgeChoice),
+        CreateChild(window_, L"STATIC", "的文件", SS_CENTERIMAGE, 3 + 110, 27 + 176, 38, 24, -1),
         CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
                     ids::kClearLog),
         CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
     };
     cleanupLog_ = pages_[2].back();
+    FillAgeChoice();
     for (HWND box :
          {GetDlgItem(window_, ids::kAnnouncement), GetDlgItem(window_, ids::kUpdateNote), cleanupLog_}) {
         SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
@@ -374,6 +385,12 @@ void MainWindow::OnCommand(int id, int code) {
         ChangeCleaningMethod([id](CleaningMethod& method) {
             method.days = kQuarantineDayChoices[id - ids::kMenuQuarantineDays];
         });
+        break;
+    case ids::kMenuKeepList:
+        ShowKeepListWindow(window_, core_);
+        break;
+    case ids::kAgeChoice:
+        StoreAgeChoice();
         break;
     case ids::kClearLog:
         SetWindowTextW(cleanupLog_, L"");
@@ -495,6 +512,34 @@ void MainWindow::ShowCleaningMethod() {
     for (std::size_t i = 0; i < std::size(kQuarantineDayChoices); ++i) {
         CheckMenuItem(menu, ids::kMenuQuarantineDays + static_cast<UINT>(i),
                       kQuarantineDayChoices[i] == method.days ? MF_CHECKED : MF_UNCHECKED);
+    }
+}
+
+// The choices, and the days kept in the options when they are none of them;
+// the kept days are selected.
+void MainWindow::FillAgeChoice() {
+    HWND box = GetDlgItem(window_, ids::kAgeChoice);
+    const int stored = ReadAgeLimitDays(core_);
+    ageChoices_.assign(std::begin(kAgeChoices), std::end(kAgeChoices));
+    if (std::find(ageChoices_.begin(), ageChoices_.end(), stored) == ageChoices_.end()) {
+        ageChoices_.push_back(stored);
+    }
+    for (const int days : ageChoices_) {
+        const std::string text = days == 0 ? "全部" : std::to_string(days) + " 天前";
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+    }
+    const auto selected = std::find(ageChoices_.begin(), ageChoices_.end(), stored) - ageChoices_.begin();
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void MainWindow::StoreAgeChoice() {
+    const LRESULT selected = SendMessageW(GetDlgItem(window_, ids::kAgeChoice), CB_GETCURSEL, 0, 0);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= ageChoices_.size()) {
+        return;
+    }
+    const int days = ageChoices_[static_cast<std::size_t>(selected)];
+    if (days != ReadAgeLimitDays(core_)) {
+        WriteAgeLimitDays(core_, days);
     }
 }
 

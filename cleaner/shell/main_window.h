@@ -63,6 +63,9 @@ class MainWindow : public UserInterface {
     void ToggleAlwaysSkipRunning();
     void ChangeCleaningMethod(const std::function<void(CleaningMethod&)>& change);
     void ShowCleaningMethod();
+    void FillAgeChoice();
+    // Keeps the age chosen on "清理" in the options.
+    void StoreAgeChoice();
     void OnCleanupFinished();
     // Also what starts new work, which nothing does once the window is closing.
     void EnableCleanupButtons();
@@ -92,9 +95,10 @@ class MainWindow : public UserInterface {
     std::shared_ptr<const Winapp2Catalog> winapp2_ = std::make_shared<const Winapp2Catalog>();
     // The pane says how many entries apply once the detection after an import ends.
     bool announceApplying_ = false;
-    int queuedRuns_ = 0;         // clicks on "执行应用清理" during a run
-    bool closeAfterRun_ = false; // the window closes when the run has stopped
-    int answeringWorker_ = 0;    // calls of the worker this thread is inside
+    std::vector<int> ageChoices_; // the days of each item of the age choice
+    int queuedRuns_ = 0;          // clicks on "执行应用清理" during a run
+    bool closeAfterRun_ = false;  // the window closes when the run has stopped
+    int answeringWorker_ = 0;     // calls of the worker this thread is inside
     // A handler's modal loop (a message box, the file dialog, a window of
     // its own) handles other messages, the run's end among them. The window
     // is destroyed only once the outermost handler has returned, so that no

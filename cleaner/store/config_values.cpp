@@ -55,4 +55,27 @@ void WriteCleaningMethod(const CleanerCore& core, const CleaningMethod& method) 
     WriteIniValue(path, "Cleaning", "Days", std::to_string(method.days));
 }
 
+bool ReadAgeLimitText(const std::string& text, int& days) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const int value = std::stoi(text);
+    if (value > kAgeLimitDaysMost) {
+        return false;
+    }
+    days = value;
+    return true;
+}
+
+// Unreadable or out of range reads as no limit.
+int ReadAgeLimitDays(const CleanerCore& core) {
+    int days = 0;
+    return ReadAgeLimitText(ReadIniValue(core.PathOf(paths::kOptions), "Cleaning", "OlderThan"), days) ? days
+                                                                                                       : 0;
+}
+
+void WriteAgeLimitDays(const CleanerCore& core, int days) {
+    WriteIniValue(core.PathOf(paths::kOptions), "Cleaning", "OlderThan", std::to_string(days));
+}
+
 } // namespace zc

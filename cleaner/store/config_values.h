@@ -31,4 +31,12 @@ struct CleaningMethod {
 CleaningMethod ReadCleaningMethod(const CleanerCore& core);
 void WriteCleaningMethod(const CleanerCore& core, const CleaningMethod& method);
 
+// Options.zcd [Cleaning] OlderThan: how many days back a file's last write
+// must lie for a run to remove it; 0, the default, removes files of any age.
+inline constexpr int kAgeLimitDaysMost = 36500;
+// Whether the text is a number of days an age limit may have.
+bool ReadAgeLimitText(const std::string& text, int& days);
+int ReadAgeLimitDays(const CleanerCore& core);
+void WriteAgeLimitDays(const CleanerCore& core, int days);
+
 } // namespace zc

@@ -4,6 +4,7 @@
 #include "cleaner/script/rule_error_lines.h"
 #include "cleaner/winapp2/exclusions.h"
 #include "cleaner/winapp2/folder_targets.h"
+#include "common/user_keep.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ class FileKeyRunner {
   public:
     FileKeyRunner(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui)
         : entry_(entry), tree_(walk.tree), disposal_(walk.disposal), protected_(walk.protectedFolders),
-          folders_(folders), ui_(ui), name_(tree_.ToText(entry.name)),
+          userKeep_(walk.keep), folders_(folders), ui_(ui), name_(tree_.ToText(entry.name)),
           kept_([this](const std::string& what) { ReportError(what); }) {}
 
     void Run() {
@@ -64,7 +65,8 @@ class FileKeyRunner {
         const bool admitted = DeletionGuard::Admit(found.path, sweep.recurse ? DeletionScope::FilesInTree
                                                                              : DeletionScope::FilesIn)
                                   .has_value();
-        const Walk walk{tree_, disposal_, protected_, &kept_, &*exclusions_};
+        EitherKeep keep(&*exclusions_, userKeep_);
+        const Walk walk{tree_, disposal_, protected_, &kept_, &keep};
         if (!admitted || SweepFiles(walk, found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
             ReportError(RefusalText(shown));
         }
@@ -78,6 +80,7 @@ class FileKeyRunner {
     FileTree& tree_;
     FileDisposal& disposal_;
     const ProtectedSet* protected_;
+    WalkKeep* userKeep_;
     FolderSource& folders_;
     UserInterface& ui_;
     const std::string name_;

@@ -15,8 +15,9 @@ namespace zc::winapp2 {
 // The pane gets a line for each target refused, each protected folder and
 // the first cloud placeholder kept, each key whose path holds a variable
 // this machine lacks (skipped), and an entry whose exclusions cannot be
-// placed (nothing of it runs). The walk's observer and keep hook are the
-// entry's own.
+// placed (nothing of it runs). The walk's observer is the entry's own; its
+// keep hook (the user's keep list and age limit), when there is one, is
+// asked after the entry's exclusions.
 void RunFileKeys(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui);
 
 } // namespace zc::winapp2

@@ -40,8 +40,9 @@ struct PlannedItem {
 
 class RegKeyRun {
   public:
-    RegKeyRun(const winapp2::Entry& entry, CleanupMode mode, RegistryTree& registry, RegistryBackup& backup)
-        : mode_(mode), registry_(registry), backup_(backup) {
+    RegKeyRun(const winapp2::Entry& entry, CleanupMode mode, RegistryTree& registry, RegistryBackup& backup,
+              const std::vector<RegistryPath>& keptKeys)
+        : mode_(mode), registry_(registry), backup_(backup), keptByList_(keptKeys) {
         for (const winapp2::ExcludeKey& exclude : entry.excludeKeys) {
             if (exclude.kind == winapp2::ExcludeKind::Registry && exclude.key) {
                 excluded_.push_back(*exclude.key);
@@ -92,18 +93,25 @@ class RegKeyRun {
     RegKeyResult Result() && { return std::move(result_); }
 
   private:
-    bool Excluded(const RegistryPath& key) const {
-        return std::any_of(excluded_.begin(), excluded_.end(),
+    static bool AnyAbove(const std::vector<RegistryPath>& keys, const RegistryPath& key) {
+        return std::any_of(keys.begin(), keys.end(),
                            [&key](const RegistryPath& kept) { return IsAtOrBelow(key, kept); });
     }
     bool HoldsExcluded(const RegistryPath& key) const {
-        return std::any_of(excluded_.begin(), excluded_.end(),
-                           [&key](const RegistryPath& kept) { return IsAtOrBelow(kept, key); });
+        const auto below = [&key](const RegistryPath& kept) { return IsAtOrBelow(kept, key); };
+        return std::any_of(excluded_.begin(), excluded_.end(), below) ||
+               std::any_of(keptByList_.begin(), keptByList_.end(), below);
+    }
+    // A key the list keeps whole, or under which it keeps one, that is there: counted once per RegKey.
+    void CountKeptByList(const RegistryPath& key, bool found) {
+        if (found && !AnyAbove(excluded_, key)) {
+            ++result_.keptByList;
+        }
     }
 
     // False when a key whose content decides the plan could not be read.
     bool PlanValue(const RegistryPath& key, const std::u16string& name, std::vector<PlannedItem>& plan) {
-        if (Excluded(key)) {
+        if (AnyAbove(excluded_, key)) {
             return true;
         }
         const RegistryRead read = registry_.Read(key);
@@ -114,19 +122,25 @@ class RegKeyRun {
         const auto found = std::find_if(values.begin(), values.end(), [&name](const RegistryValue& value) {
             return winapp2::EqualsIgnoringCase(value.name, name);
         });
-        if (found != values.end()) {
+        if (AnyAbove(keptByList_, key)) {
+            CountKeptByList(key, found != values.end());
+        } else if (found != values.end()) {
             plan.push_back({key, *found, {ValueText(key, found->name), true}});
         }
         return true;
     }
 
     bool PlanKey(const RegistryPath& key, std::vector<PlannedItem>& plan) {
-        if (Excluded(key)) {
+        if (AnyAbove(excluded_, key)) {
             return true;
         }
         const RegistryRead read = registry_.Read(key);
         if (read.status != RegistryStatus::Done) {
             return read.status == RegistryStatus::Missing;
+        }
+        if (AnyAbove(keptByList_, key)) {
+            CountKeptByList(key, true);
+            return true;
         }
         if (!HoldsExcluded(key)) {
             plan.push_back({key, std::nullopt, {KeyText(key), false}});
@@ -197,14 +211,15 @@ class RegKeyRun {
     RegistryTree& registry_;
     RegistryBackup& backup_;
     std::vector<RegistryPath> excluded_;
+    const std::vector<RegistryPath>& keptByList_;
     RegKeyResult result_;
 };
 
 } // namespace
 
 RegKeyResult RunRegKeys(const winapp2::Entry& entry, CleanupMode mode, RegistryTree& registry,
-                        RegistryBackup& backup) {
-    RegKeyRun run(entry, mode, registry, backup);
+                        RegistryBackup& backup, const std::vector<winapp2::RegistryPath>& keptKeys) {
+    RegKeyRun run(entry, mode, registry, backup, keptKeys);
     for (const winapp2::RegKey& regKey : entry.regKeys) {
         run.Run(regKey);
     }

@@ -10,10 +10,14 @@
 // deleted. An analysis plans the same items and deletes nothing, so it
 // lists exactly what a cleanup of the same registry deletes. A missing key
 // or value is no error: there is nothing to delete.
+//
+// The keys of the user's keep list stay the same way as excluded ones, for
+// every entry; the result counts what of them a RegKey reached.
 #include "cleaner/script/cleanup_report.h"
 #include "cleaner/winapp2/registry_tree.h"
 #include "common/winapp2/entry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,10 +55,13 @@ struct RegKeyFinding {
 struct RegKeyResult {
     std::vector<RegistryItem> items;
     std::vector<RegKeyFinding> findings;
+    // Keys and values a RegKey named that stayed for the keep list, and keys
+    // kept whole for it below a key that a RegKey named.
+    std::uint64_t keptByList = 0;
 };
 
 // The entry's RegKeys in order. The backup is used only by a cleanup.
 RegKeyResult RunRegKeys(const winapp2::Entry& entry, CleanupMode mode, RegistryTree& registry,
-                        RegistryBackup& backup);
+                        RegistryBackup& backup, const std::vector<winapp2::RegistryPath>& keptKeys = {});
 
 } // namespace zc

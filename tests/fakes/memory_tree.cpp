@@ -122,6 +122,7 @@ std::optional<FileTree::Opened> MemoryFiles::Open(const FileName& path, bool fol
     opened.isDirectory = node->kind != Kind::File;
     opened.identity = {static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number};
     opened.size = node->size;
+    opened.lastWritten = node->times.written;
     opened.isVolumeRoot = !node->parent;
     opened.exactPath = kExactPrefix + WideOf(CanonicalOf(*node));
     if (opened.isVolumeRoot) {

@@ -284,3 +284,70 @@ TEST(RegKeysTest, AnalysisListsExactlyWhatTheCleanupDeletes) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+winapp2::RegistryPath KeyOf(const std::u16string& text) {
+    return *winapp2::ParseRegistryPath(text);
+}
+
+TEST(RegKeysTest, TheKeepListKeepsItsKeysFromEveryEntryAndCountsWhatItKept) {
+    const std::vector<std::string> chain = {
+        "value HKCU\\Software\\Vendor\\App|Version",
+        "key HKCU\\Software\\Vendor\\App\\Recent",
+        "value HKCU\\Software\\Vendor\\App\\Settings|LastPath",
+        "value HKCU\\Software\\Vendor\\App\\Settings|Width",
+        "key HKCU\\Software\\Vendor\\App\\Settings\\Other",
+    };
+    const struct {
+        std::string keys;
+        std::u16string kept;
+        std::vector<std::string> items;
+        std::uint64_t keptByList;
+    } cases[] = {
+        {"RegKey1=HKCU\\Software\\Vendor\\App", u"HKCU\\Software\\Vendor\\App\\Settings\\Keep", chain, 1},
+        {"RegKey1=HKCU\\Software\\Vendor\\App", u"hkey_current_user\\software\\vendor\\app\\settings\\KEEP",
+         chain, 1},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings", u"HKCU\\Software\\Vendor\\App", {}, 1},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings", u"HKCU\\Software\\Vendor\\App\\Settings", {}, 1},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings|Width",
+         u"HKCU\\Software\\Vendor\\App\\Settings",
+         {},
+         1},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings|Missing", u"HKCU\\Software\\Vendor\\App", {}, 0},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Missing", u"HKCU\\Software\\Vendor\\App", {}, 0},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings", u"HKCU", {}, 1},
+        // The entry's own exclusion keeps it first: the list kept nothing more.
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings\nExcludeKey1=REG|HKCU\\Software\\Vendor\\App",
+         u"HKCU\\Software\\Vendor\\App\\Settings",
+         {},
+         0},
+        // Keys that only begin like the target, or lie in another root, keep nothing of it.
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings",
+         u"HKCU\\Software\\Vendor\\App\\Sett",
+         {"key HKCU\\Software\\Vendor\\App\\Settings"},
+         0},
+        {"RegKey1=HKCU\\Software\\Vendor\\App\\Settings",
+         u"HKLM\\Software\\Vendor\\App\\Settings",
+         {"key HKCU\\Software\\Vendor\\App\\Settings"},
+         0},
+    };
+    for (const auto& c : cases) {
+        for (const CleanupMode mode : {CleanupMode::Analyse, CleanupMode::Clean}) {
+            SCOPED_TRACE(c.keys + " keeping " + Ascii(c.kept) +
+                         (mode == CleanupMode::Clean ? " (clean)" : ""));
+            MemoryRegistry registry = SampleRegistry();
+            const bool keptThere = registry.HasKey(c.kept);
+            MemoryBackup backup;
+            const RegKeyResult result = RunRegKeys(EntryOf(c.keys), mode, registry, backup, {KeyOf(c.kept)});
+            EXPECT_EQ(Items(result), c.items);
+            EXPECT_EQ(result.keptByList, c.keptByList);
+            EXPECT_TRUE(result.findings.empty());
+            EXPECT_EQ(registry.HasKey(c.kept), keptThere);
+        }
+    }
+}
+
+} // namespace
+} // namespace zc

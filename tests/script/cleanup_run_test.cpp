@@ -63,17 +63,19 @@ TEST_F(CleanupRunTest, RunsSwitchedOnProgramRulesInOrderAndSkipsTheOthers) {
 
     RunCleanup(core_, ui_);
 
-    EXPECT_EQ(BeforeTotal(ui_.cleanupLog),
-              "[系统状态]执行规则  A...\r\n"
-              "[INFO][A]from A\r\n" +
-                  RuleLine("A", "1", "1 字节") +
-                  "[系统状态]执行应用程序清理，已自动忽略规则  B!\r\n"
-                  "[系统状态]已自动忽略关闭的规则  C!\r\n"
-                  "[系统状态]执行规则  D...\r\n"
-                  "[INFO][D]from D\r\n"
-                  "[ERROR]执行规则  D时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：2\r\n" +
-                  RuleLine("D", "0", "0 字节") + "[系统状态]执行应用程序清理，已自动忽略规则  E!\r\n");
-    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 1 个文件，释放 1 字节，用时 ", 0), 0u);
+    EXPECT_EQ(
+        BeforeTotal(ui_.cleanupLog),
+        "[系统状态]执行规则  A...\r\n"
+        "[INFO][A]from A\r\n" +
+            RuleLine("A", "1", "1 字节") +
+            "[系统状态]执行应用程序清理，已自动忽略规则  B!\r\n"
+            "[系统状态]已自动忽略关闭的规则  C!\r\n"
+            "[系统状态]执行规则  D...\r\n"
+            "[INFO][D]from D\r\n"
+            "[ERROR]执行规则  D时，有无法识别的脚本命令，请升级软件版本或询问作者，此位于脚本行：2\r\n" +
+            RuleLine("D", "0", "0 字节") + "[系统状态]执行应用程序清理，已自动忽略规则  E!\r\n");
+    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 1 个文件，释放 1 字节，用时 ", 0),
+              0u);
     EXPECT_FALSE(FileExists(folder_ / "a.tmp"));
     EXPECT_EQ(ui_.statuses, (Texts{"[系统状态]正在判断规则...", "[系统状态]正在执行规则  A（1/2）...",
                                    "[系统状态]正在执行规则  D（2/2）...", "[系统状态]待命Ing..."}));
@@ -85,10 +87,9 @@ TEST_F(CleanupRunTest, VariablesLiveForOneRunAndBelongToTheirRule) {
     testing::InstallRule(core_, "A", "ECHO [%%old%%]\r\nGETREG v NOWHERE x");
     testing::InstallRule(core_, "B", "ECHO [%%old%%]");
     RunCleanup(core_, ui_);
-    EXPECT_EQ(BeforeTotal(ui_.cleanupLog), "[系统状态]执行规则  A...\r\n[INFO][A][left over]\r\n" +
-                                               RuleLine("A", "0", "0 字节") +
-                                               "[系统状态]执行规则  B...\r\n[INFO][B][]\r\n" +
-                                               RuleLine("B", "0", "0 字节"));
+    EXPECT_EQ(BeforeTotal(ui_.cleanupLog),
+              "[系统状态]执行规则  A...\r\n[INFO][A][left over]\r\n" + RuleLine("A", "0", "0 字节") +
+                  "[系统状态]执行规则  B...\r\n[INFO][B][]\r\n" + RuleLine("B", "0", "0 字节"));
     EXPECT_FALSE(FileExists(core_.PathOf(paths::kVariableStore)));
 }
 
@@ -126,7 +127,8 @@ class AnalysisAndRunTest : public CleanupRunTest {
         WriteFileBytes(folder_ / "box\\logs\\b.log", std::string(200, 'd'));
         testing::InstallRule(core_, "A",
                              "ECHO looking\r\nRMF " + (folder_ / "box\\one.tmp") + "\r\nRMR " +
-                                 (folder_ / "box\\tree") + "\r\nRML " + (folder_ / "box") + " *.log True\r\nRMR C:\\");
+                                 (folder_ / "box\\tree") + "\r\nRML " + (folder_ / "box") +
+                                 " *.log True\r\nRMR C:\\");
         testing::InstallRule(core_, "B", "RMF " + (folder_ / "box\\keep.txt"), "Program", "False");
     }
 
@@ -135,7 +137,8 @@ class AnalysisAndRunTest : public CleanupRunTest {
     static Texts Listed(const CleanupReport& report) {
         Texts listed;
         for (const RemovedFile& file : report.files) {
-            listed.push_back(report.rules[file.rule].name + " " + file.path + " " + std::to_string(file.size));
+            listed.push_back(report.rules[file.rule].name + " " + file.path + " " +
+                             std::to_string(file.size));
         }
         std::sort(listed.begin(), listed.end());
         return listed;
@@ -144,16 +147,19 @@ class AnalysisAndRunTest : public CleanupRunTest {
 
 TEST_F(AnalysisAndRunTest, AnAnalysisShowsWhatTheRunThenDeletes) {
     const auto before = testing::TreeOf(folder_ / "box");
-    const CleanupReport analysis = RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr});
+    const CleanupReport analysis =
+        RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr, std::nullopt});
 
     EXPECT_EQ(testing::TreeOf(folder_ / "box"), before);
-    const Texts expected = {"A " + (folder_ / "box\\logs\\a.log") + " 100", "A " + (folder_ / "box\\logs\\b.log") + " 200",
-                            "A " + (folder_ / "box\\one.tmp") + " 1000", "A " + (folder_ / "box\\tree\\t.bin") + " 2048"};
+    const Texts expected = {
+        "A " + (folder_ / "box\\logs\\a.log") + " 100", "A " + (folder_ / "box\\logs\\b.log") + " 200",
+        "A " + (folder_ / "box\\one.tmp") + " 1000", "A " + (folder_ / "box\\tree\\t.bin") + " 2048"};
     EXPECT_EQ(Listed(analysis), expected);
-    EXPECT_EQ(ui_.cleanupLog, "[INFO][A]looking\r\n"
-                              "[ERROR]执行规则  A时，路径不完整或受保护，已拒绝删除：C:\\，此位于脚本行：5\r\n"
-                              "[分析]规则  A：4 个文件，3.3 KB\r\n"
-                              "[分析]合计：4 个文件，可释放 3.3 KB\r\n");
+    EXPECT_EQ(ui_.cleanupLog,
+              "[INFO][A]looking\r\n"
+              "[ERROR]执行规则  A时，路径不完整或受保护，已拒绝删除：C:\\，此位于脚本行：5\r\n"
+              "[分析]规则  A：4 个文件，3.3 KB\r\n"
+              "[分析]合计：4 个文件，可释放 3.3 KB\r\n");
     EXPECT_EQ(ui_.statuses, (Texts{"[系统状态]正在判断规则...", "[系统状态]正在分析规则  A（1/1）...",
                                    "[系统状态]待命Ing..."}));
     EXPECT_TRUE(ui_.clipboard.empty());
@@ -162,7 +168,8 @@ TEST_F(AnalysisAndRunTest, AnAnalysisShowsWhatTheRunThenDeletes) {
     const CleanupReport run = RunCleanup(core_, ui_);
     EXPECT_EQ(Listed(run), expected);
     EXPECT_EQ(testing::NamesIn(folder_ / "box"), (Texts{"keep.txt", "logs"}));
-    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 4 个文件，释放 3.3 KB，用时 ", 0), 0u);
+    EXPECT_EQ(TotalLine(ui_.cleanupLog).rfind("[系统状态]本次清理共删除 4 个文件，释放 3.3 KB，用时 ", 0),
+              0u);
 }
 
 TEST_F(AnalysisAndRunTest, EachRunLeavesARecordOfItsPaneWithEachFileAsItWent) {
@@ -352,14 +359,14 @@ TEST_F(CleanupRunTest, AStoppedRunEndsBeforeItsNextLineAndRuleAndForgetsItsVaria
     WriteFileBytes(folder_ / "2.tmp", "2");
     WriteFileBytes(folder_ / "3.tmp", "3");
     testing::InstallRule(core_, "A",
-                         "RMF " + (folder_ / "1.tmp") + "\r\nECHO stop\r\nRMF " +
-                             (folder_ / "2.tmp"));
+                         "RMF " + (folder_ / "1.tmp") + "\r\nECHO stop\r\nRMF " + (folder_ / "2.tmp"));
     testing::InstallRule(core_, "B", "RMF " + (folder_ / "3.tmp"));
     host_.StoreVariable("A", "v", "x");
     std::atomic<bool> stop{false};
     StoppingInterface ui(stop, "[INFO][A]stop\r\n");
 
-    const CleanupReport report = RunCleanup(core_, ui, {CleanupMode::Clean, &stop, {}, {}, nullptr});
+    const CleanupReport report =
+        RunCleanup(core_, ui, {CleanupMode::Clean, &stop, {}, {}, nullptr, std::nullopt});
 
     EXPECT_TRUE(report.stopped);
     EXPECT_FALSE(FileExists(folder_ / "1.tmp"));

@@ -5,6 +5,7 @@
 // is passed over even when switched on, and naming an entry runs it.
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/script/cleanup_run.h"
+#include "cleaner/store/keep_list_file.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "tests/support/folder_snapshot.h"
@@ -36,14 +37,26 @@ class Winapp2RunTest : public ::testing::Test {
         SetValue(L"\\Settings", L"LastPath", L"C:\\x");
         SetValue(L"\\Settings", L"Keep", L"yes");
         const std::string key = "HKCU\\" + ToGbk(key_);
-        const std::string library = "[Sandbox Cleaner *]\r\nLangSecRef=3021\r\n"
-                                    "FileKey1=" + (box_ / "cache") + "|*.tmp;*.log|RECURSE\r\n"
-                                    "FileKey2=" + (box_ / "gone") + "|*|REMOVESELF\r\n"
-                                    "ExcludeKey1=FILE|" + (box_ / "cache") + "\\|keep.log\r\n"
-                                    "RegKey1=" + key + "\\Recent\r\n"
-                                    "RegKey2=" + key + "\\Settings|LastPath\r\n"
-                                    "[Not Here *]\r\nLangSecRef=3021\r\nDetect=HKCU\\Software\\ZcTestMissing\\NotHere\r\n"
-                                    "FileKey1=" + (box_ / "other") + "|*.*\r\n";
+        const std::string library =
+            "[Sandbox Cleaner *]\r\nLangSecRef=3021\r\n"
+            "FileKey1=" +
+            (box_ / "cache") +
+            "|*.tmp;*.log|RECURSE\r\n"
+            "FileKey2=" +
+            (box_ / "gone") +
+            "|*|REMOVESELF\r\n"
+            "ExcludeKey1=FILE|" +
+            (box_ / "cache") +
+            "\\|keep.log\r\n"
+            "RegKey1=" +
+            key +
+            "\\Recent\r\n"
+            "RegKey2=" +
+            key +
+            "\\Settings|LastPath\r\n"
+            "[Not Here *]\r\nLangSecRef=3021\r\nDetect=HKCU\\Software\\ZcTestMissing\\NotHere\r\n"
+            "FileKey1=" +
+            (box_ / "other") + "|*.*\r\n";
         ASSERT_TRUE(InstallWinapp2(core_, library, {u"Sandbox Cleaner *", u"Not Here *"}));
         ASSERT_TRUE(SwitchWinapp2Entries(core_, {u"Sandbox Cleaner *", u"Not Here *"}, true));
     }
@@ -51,8 +64,8 @@ class Winapp2RunTest : public ::testing::Test {
 
     void SetValue(const std::wstring& subkey, const wchar_t* name, const std::wstring& data) const {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + subkey).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                                  &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + subkey).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
@@ -94,14 +107,13 @@ class Winapp2RunTest : public ::testing::Test {
 
 TEST_F(Winapp2RunTest, TheAnalysisListsExactlyWhatTheRunDeletesWithTheRegistryBackedUpFirst) {
     const std::string key = "HKCU\\" + ToGbk(key_);
-    const Texts expected = {"Sandbox Cleaner * " + (box_ / "cache\\a.tmp"),
-                            "Sandbox Cleaner * " + (box_ / "cache\\sub\\b.log"),
-                            "Sandbox Cleaner * " + (box_ / "gone\\d\\y.bin"),
-                            "Sandbox Cleaner * " + (box_ / "gone\\x.bin"),
-                            "Sandbox Cleaner * " + key + "\\Recent",
-                            "Sandbox Cleaner * " + key + "\\Settings|LastPath"};
+    const Texts expected = {
+        "Sandbox Cleaner * " + (box_ / "cache\\a.tmp"),   "Sandbox Cleaner * " + (box_ / "cache\\sub\\b.log"),
+        "Sandbox Cleaner * " + (box_ / "gone\\d\\y.bin"), "Sandbox Cleaner * " + (box_ / "gone\\x.bin"),
+        "Sandbox Cleaner * " + key + "\\Recent",          "Sandbox Cleaner * " + key + "\\Settings|LastPath"};
     const auto before = testing::TreeOf(box_.Path());
-    const CleanupReport analysis = RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr});
+    const CleanupReport analysis =
+        RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr, std::nullopt});
     EXPECT_EQ(Listed(analysis), expected);
     EXPECT_EQ(testing::TreeOf(box_.Path()), before);
     EXPECT_TRUE(ValueExists(L"\\Settings", L"LastPath"));
@@ -119,8 +131,10 @@ TEST_F(Winapp2RunTest, TheAnalysisListsExactlyWhatTheRunDeletesWithTheRegistryBa
     EXPECT_FALSE(KeyExists(L"\\Recent"));
     EXPECT_FALSE(ValueExists(L"\\Settings", L"LastPath"));
     EXPECT_TRUE(ValueExists(L"\\Settings", L"Keep"));
-    EXPECT_NE(ui_.cleanupLog.find("[系统状态]规则  Not Here * 不适用于本机，已自动忽略!\r\n"), std::string::npos);
-    EXPECT_NE(ui_.cleanupLog.find("[系统状态]规则  Sandbox Cleaner * 已删除 4 个文件，释放 20 字节，删除 2 个注册表项\r\n"),
+    EXPECT_NE(ui_.cleanupLog.find("[系统状态]规则  Not Here * 不适用于本机，已自动忽略!\r\n"),
+              std::string::npos);
+    EXPECT_NE(ui_.cleanupLog.find(
+                  "[系统状态]规则  Sandbox Cleaner * 已删除 4 个文件，释放 20 字节，删除 2 个注册表项\r\n"),
               std::string::npos)
         << ui_.cleanupLog;
 
@@ -143,12 +157,43 @@ TEST_F(Winapp2RunTest, NamingAnEntryRunsItSwitchedOffAndNamingOneThatDoesNotAppl
     EXPECT_TRUE(nothing.rules.empty());
     EXPECT_TRUE(FileExists(box_ / "cache\\a.tmp"));
 
-    const CleanupReport named =
-        RunCleanup(core_, ui_, {CleanupMode::Clean, nullptr, {"Sandbox Cleaner *", "Not Here *"}, {}, nullptr});
+    const CleanupReport named = RunCleanup(
+        core_, ui_,
+        {CleanupMode::Clean, nullptr, {"Sandbox Cleaner *", "Not Here *"}, {}, nullptr, std::nullopt});
     ASSERT_EQ(named.rules.size(), 1u);
     EXPECT_EQ(named.rules[0].name, "Sandbox Cleaner *");
     EXPECT_FALSE(FileExists(box_ / "cache\\a.tmp"));
     EXPECT_TRUE(FileExists(box_ / "other\\z.tmp"));
+}
+
+// The keep list keeps a folder of the files an entry sweeps and a key below
+// the one a RegKey deletes: the key stays with everything in it, and the
+// analysis counts both.
+TEST_F(Winapp2RunTest, TheKeepListKeepsFilesAndKeysFromAnEntry) {
+    const std::string key = "HKCU\\" + ToGbk(key_);
+    KeepProblem problem = KeepProblem::None;
+    ASSERT_EQ(AddToKeepList(core_, ToUtf16(box_ / "cache\\sub"), problem), KeepChange::Done);
+    ASSERT_EQ(AddToKeepList(core_, ToUtf16(key + "\\Recent\\Files"), problem), KeepChange::Done);
+
+    const CleanupReport analysis =
+        RunCleanup(core_, ui_, {CleanupMode::Analyse, nullptr, {}, {}, nullptr, std::nullopt});
+    ASSERT_EQ(analysis.rules.size(), 1u);
+    EXPECT_EQ(analysis.rules[0].keptByList, 2u);
+    const Texts expected = {
+        "Sandbox Cleaner * " + (box_ / "cache\\a.tmp"), "Sandbox Cleaner * " + (box_ / "gone\\d\\y.bin"),
+        "Sandbox Cleaner * " + (box_ / "gone\\x.bin"), "Sandbox Cleaner * " + key + "\\Settings|LastPath"};
+    EXPECT_EQ(Listed(analysis), expected);
+    EXPECT_NE(ui_.cleanupLog.find(
+                  "[分析]规则  Sandbox Cleaner *：3 个文件，15 字节，1 个注册表项，保留列表保留 2 项\r\n"),
+              std::string::npos)
+        << ui_.cleanupLog;
+
+    const CleanupReport run = RunCleanup(core_, ui_);
+    EXPECT_EQ(Listed(run), expected);
+    EXPECT_TRUE(ValueExists(L"\\Recent\\Files", L"1"));
+    EXPECT_FALSE(ValueExists(L"\\Settings", L"LastPath"));
+    EXPECT_TRUE(FileExists(box_ / "cache\\sub\\b.log"));
+    EXPECT_FALSE(FileExists(box_ / "cache\\a.tmp"));
 }
 
 } // namespace

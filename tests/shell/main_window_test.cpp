@@ -2,6 +2,7 @@
 // and shutdown.
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/main_window.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/registration_list.h"
@@ -10,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/dpi.h"
 #include "platform/gbk.h"
+#include "platform/window_object.h"
 #include "platform/window_text.h"
 #include "tests/support/keyboard.h"
 #include "tests/script/rule_installer.h"
@@ -86,10 +88,10 @@ TEST_F(MainWindowTest, FirstStartCreatesTheLayoutAndEndsIdle) {
 TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     HMENU bar = GetMenu(window_);
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
-    EXPECT_EQ(
-        MenuTexts(GetSubMenu(bar, 0)),
-        (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                  "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...", "退出"}));
+    EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
+              (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
+                                        "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...",
+                                        "保留列表...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
@@ -125,6 +127,53 @@ TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
     SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuCleanByDeleting, 0), 0);
     EXPECT_FALSE(ReadCleaningMethod(core_).recoverable);
     EXPECT_EQ(ReadCleaningMethod(core_).days, 30);
+}
+
+std::vector<std::string> ComboTexts(HWND box) {
+    std::vector<std::string> texts;
+    const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(ToGbk(text));
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, TheAgeChoiceShowsAndKeepsTheDaysOfTheOptions) {
+    HWND box = GetDlgItem(window_, ids::kAgeChoice);
+    EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"全部", "1 天前", "7 天前", "30 天前"}));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+
+    ASSERT_TRUE(WaitForIdle()) << "the first start has made Bin\\Config";
+    SendMessageW(box, CB_SETCURSEL, 2, 0);
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kAgeChoice, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(ReadAgeLimitDays(core_), 7);
+
+    // Days set outside the window (by hand) are shown as they are, not as another choice.
+    WriteAgeLimitDays(core_, 3);
+    DestroyWindow(window_);
+    window_ = MainWindow::Create(GetModuleHandleW(nullptr), core_, kNoNoticeServer);
+    box = GetDlgItem(window_, ids::kAgeChoice);
+    EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"全部", "1 天前", "7 天前", "30 天前", "3 天前"}));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 4);
+    ASSERT_TRUE(WaitForIdle());
+}
+
+TEST_F(MainWindowTest, TheKeepListItemOpensItsWindow) {
+    ASSERT_TRUE(WaitForIdle());
+    bool opened = false;
+    testing::WhileModal([&] {
+        HWND keep = FindOwnedWindow(window_, kKeepListWindowClass);
+        opened = keep != nullptr;
+        if (keep != nullptr) {
+            SendMessageW(keep, WM_CLOSE, 0, 0);
+        }
+    });
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuKeepList, 0), 0);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
 TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
@@ -426,6 +475,7 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
         {ids::kAnalyse, "分析"},
         {ids::kStopCleanup, "停止"},
         {ids::kShowDetails, "查看详情"},
+        {ids::kAgeChoice, "只清理"},
     };
     const auto nameOf = [&](HWND control) -> std::string {
         for (const auto& [id, name] : names) {
@@ -449,8 +499,8 @@ TEST_F(RuleListPageTest, TabWalksEachPageAndEnterAndEscChangeNothing) {
     EXPECT_EQ(walk(1, 5, false), (Names{"搜索", "仅显示本机适用", "规则列表", "规则内容", "页签"}));
     EXPECT_EQ(walk(1, 5, true), (Names{"规则内容", "规则列表", "仅显示本机适用", "搜索", "页签"}));
     // "停止" and "查看详情" are disabled until a run or an analysis.
-    EXPECT_EQ(walk(2, 5, false), (Names{"执行应用清理", "分析", "清屏", "清理通知", "页签"}));
-    EXPECT_EQ(walk(2, 5, true), (Names{"清理通知", "清屏", "分析", "执行应用清理", "页签"}));
+    EXPECT_EQ(walk(2, 6, false), (Names{"执行应用清理", "分析", "只清理", "清屏", "清理通知", "页签"}));
+    EXPECT_EQ(walk(2, 6, true), (Names{"清理通知", "清屏", "只清理", "分析", "执行应用清理", "页签"}));
 
     // Enter and Esc run nothing and close nothing, in the pane and on the buttons.
     HWND log = GetDlgItem(window_, ids::kCleanupLog);

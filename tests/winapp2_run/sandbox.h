@@ -78,15 +78,16 @@ class Sandbox {
         return files;
     }
 
-    // Runs the entry's FileKeys, deleting unless another disposal is given;
-    // returns the pane's lines.
-    std::string Run(const std::string& entryText, FileDisposal* disposal = nullptr) {
+    // Runs the entry's FileKeys, deleting unless another disposal is given,
+    // keeping what keep keeps; returns the pane's lines.
+    std::string Run(const std::string& entryText, FileDisposal* disposal = nullptr,
+                    WalkKeep* keep = nullptr) {
         const Library library = ReadWinapp2("[App *]\n" + entryText);
         EXPECT_EQ(library.entries.size(), 1u);
         PlainDeletion deletion;
         testing::RecordingUserInterface ui;
         RunFileKeys(library.entries.at(0),
-                    {host.files, disposal ? *disposal : deletion, &host.ProtectedIdentities(), nullptr},
+                    {host.files, disposal ? *disposal : deletion, &host.ProtectedIdentities(), nullptr, keep},
                     machine, ui);
         EXPECT_EQ(host.files.OpenHandles(), 0u);
         for (const testing::Removal& removal : host.files.Removals()) {
