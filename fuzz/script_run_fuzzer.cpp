@@ -21,6 +21,9 @@
 // Then the whole script runs at once on a fresh machine (its runs of script
 // lines at once, the FileKeys between them) and must remove exactly the
 // same, in the same order.
+// Every line runs under the same keep list (a folder, a file and a mask
+// below a folder): nothing it keeps is removed or counted, and no folder
+// holding a kept folder is removed.
 // An analysis of the same lines on a third machine removes nothing; each
 // file it counts must be one the line may remove, and every file the run
 // removed must be among those it counted. The machine holds names with final
@@ -34,6 +37,7 @@
 #include "common/file_mask.h"
 #include "common/folded_names.h"
 #include "common/gbk_text.h"
+#include "common/user_keep.h"
 #include "fuzz/file_key_licence.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/fakes/memory_script_host.h"
@@ -296,34 +300,61 @@ class IdentifyingAnalysis : public zc::TallyingDisposal {
     zc::CleanupReport& report_;
 };
 
+// What the user's keep list holds in every run of the fuzzer.
+constexpr char kKeptFolder[] = "c:\\data\\sub\\deep";
+constexpr char kKeptFile[] = "c:\\data\\a.txt";
+constexpr char kMaskedFolder[] = "c:\\data";
+constexpr char kKeptExtension[] = ".log";
+
+zc::KeepList FuzzKeepList() {
+    zc::KeepList list;
+    for (const char16_t* text : {u"C:\\data\\sub\\deep", u"C:\\data\\a.txt", u"C:\\data\\*.log"}) {
+        const zc::KeepEntryRead read = zc::ReadKeepEntry(text);
+        FUZZ_CHECK(read.problem == zc::KeepProblem::None);
+        list.Add(read.entry);
+    }
+    return list;
+}
+
+// True when the keep list holds the path (canonical, any letter case), or
+// the path is a folder holding the kept folder.
+bool KeptByList(const std::string& path, bool isFile) {
+    const std::string folded = zc::FoldCase(path);
+    const bool maskedFile = isFile && IsBelow(folded, kMaskedFolder) && folded.size() > 4 &&
+                            folded.compare(folded.size() - 4, 4, kKeptExtension) == 0;
+    return folded == kKeptFolder || IsBelow(folded, kKeptFolder) || folded == kKeptFile || maskedFile ||
+           (!isFile && IsBelow(kKeptFolder, folded));
+}
+
 bool IsFileKey(const std::string& line) {
     return StartsWith(line, "FileKey");
 }
 
 // One FileKey line as a Winapp2 entry of its own.
 void RunFileKeyLine(MemoryScriptHost& host, zc::FileDisposal& disposal, zc::UserInterface& ui,
-                    const std::string& line) {
+                    const std::string& line, zc::WalkKeep& keep) {
     zc::fuzzing::FuzzFolders folders;
     for (const zc::winapp2::Entry& entry : zc::winapp2::ReadWinapp2("[F *]\n" + line).entries) {
-        zc::winapp2::RunFileKeys(entry, {host.files, disposal, &host.ProtectedIdentities(), nullptr}, folders,
-                                 ui);
+        zc::winapp2::RunFileKeys(entry, {host.files, disposal, &host.ProtectedIdentities(), nullptr, &keep},
+                                 folders, ui);
     }
 }
 
 // Runs the script's lines of script at once and its FileKeys between them.
-void RunWhole(MemoryScriptHost& host, zc::UserInterface& ui, const std::vector<std::string>& lines) {
+void RunWhole(MemoryScriptHost& host, zc::UserInterface& ui, const std::vector<std::string>& lines,
+              zc::WalkKeep& keep) {
     zc::PlainDeletion deletion;
     std::string block;
     for (const std::string& line : lines) {
         if (IsFileKey(line)) {
-            zc::RunRuleScript(host, ui, "R", block);
+            zc::RunRuleScript(host, deletion, ui, "R", block, &keep);
             block.clear();
-            RunFileKeyLine(host, deletion, ui, line);
+            RunFileKeyLine(host, deletion, ui, line, keep);
         } else {
             block += line + "\r\n";
         }
     }
-    zc::RunRuleScript(host, ui, "R", block);
+    zc::RunRuleScript(host, deletion, ui, "R", block, &keep);
 }
 
 } // namespace
@@ -339,13 +370,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = zc::SplitText(script, "\r\n");
+    const zc::KeepList keepList = FuzzKeepList();
+    zc::UserKeep keep(&keepList, nullptr);
+    zc::PlainDeletion deletion;
     for (const std::string& line : lines) {
         if (IsFileKey(line)) {
             zc::fuzzing::FuzzFolders folders;
             const zc::fuzzing::FileKeyLicence licence(host, folders, line);
             const std::size_t before = host.files.Removals().size();
-            zc::PlainDeletion deletion;
-            RunFileKeyLine(host, deletion, ui, line);
+            RunFileKeyLine(host, deletion, ui, line, keep);
             const std::vector<Removal>& removals = host.files.Removals();
             for (std::size_t i = before; i < removals.size(); ++i) {
                 FUZZ_CHECK(licence.Allows(removals[i]));
@@ -353,7 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
             const zc::fuzzing::FileKeyLicence analysisLicence(analysed, folders, line);
             const std::size_t counted = report.files.size();
-            RunFileKeyLine(analysed, analysis, ui, line);
+            RunFileKeyLine(analysed, analysis, ui, line, keep);
             for (std::size_t i = counted; i < report.files.size(); ++i) {
                 Removal removal;
                 removal.removed = analysed.files.PathOfIdentity(analysis.identities[i]).value_or("");
@@ -363,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const LineLicence licence(host, zc::ExpandVariables(host, line, "R"));
         const std::size_t before = host.files.Removals().size();
-        zc::RunRuleScript(host, ui, "R", line);
+        zc::RunRuleScript(host, deletion, ui, "R", line, &keep);
         const std::vector<Removal>& removals = host.files.Removals();
         for (std::size_t i = before; i < removals.size(); ++i) {
             FUZZ_CHECK(licence.Allows(removals[i]));
@@ -371,7 +404,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         const LineLicence analysisLicence(analysed, zc::ExpandVariables(analysed, line, "R"));
         const std::size_t counted = report.files.size();
-        zc::RunRuleScript(analysed, analysis, ui, "R", line);
+        zc::RunRuleScript(analysed, analysis, ui, "R", line, &keep);
         for (std::size_t i = counted; i < report.files.size(); ++i) {
             Removal removal;
             removal.requested = report.files[i].path;
@@ -384,17 +417,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const zc::FileIdentity& identity : analysis.identities) {
         countedFiles.insert(zc::FoldCase(analysed.files.PathOfIdentity(identity).value_or("")));
     }
+    for (const std::string& counted : countedFiles) {
+        FUZZ_CHECK(!KeptByList(counted, true));
+    }
     for (const Removal& removal : host.files.Removals()) {
         FUZZ_CHECK(removal.kind != Removal::Kind::File ||
                    countedFiles.count(zc::FoldCase(removal.removed)) == 1);
+        FUZZ_CHECK(!KeptByList(removal.removed, removal.kind == Removal::Kind::File));
     }
 
     MemoryScriptHost wholeRun;
     BuildMachine(wholeRun);
     if (std::any_of(lines.begin(), lines.end(), IsFileKey)) {
-        RunWhole(wholeRun, ui, lines);
+        RunWhole(wholeRun, ui, lines, keep);
     } else {
-        zc::RunRuleScript(wholeRun, ui, "R", script);
+        zc::RunRuleScript(wholeRun, deletion, ui, "R", script, &keep);
     }
     FUZZ_CHECK(SameRemovals(wholeRun.files.Removals(), host.files.Removals()));
     return 0;
