@@ -52,23 +52,12 @@ LRESULT CALLBACK DeleteRuleProcedure(HWND window, UINT message, WPARAM wParam, L
 
 void ShowDeleteRuleWindow(HWND owner, const CleanerCore& core, UserInterface& ui, const std::string& name,
                           std::function<void()> afterDeletion) {
-    if (HWND open = FindOwnedWindow(owner, kDeleteRuleWindowClass)) {
-        SetForegroundWindow(open);
-        return;
-    }
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-    RegisterWindowClass(instance, kDeleteRuleWindowClass, DeleteRuleProcedure, COLOR_BTNFACE);
-
     DeleteRuleState state{core, ui, std::move(afterDeletion)};
-    const int dpi = WindowDpi(owner);
-    HWND window =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, kDeleteRuleWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        ScaleToDpi(50, dpi), ScaleToDpi(50, dpi), ScaleToDpi(425, dpi), ScaleToDpi(73, dpi),
-                        owner, nullptr, instance, &state);
+    HWND window = OpenModalFrame(owner, kDeleteRuleWindowClass, DeleteRuleProcedure, &state, "删除规则", 50,
+                                 50, 425, 73);
     if (window == nullptr) {
         return;
     }
-    SetWindowTextGbk(window, "删除规则");
     CreateChild(window, L"STATIC", "删除规则名称：", WS_VISIBLE | SS_CENTERIMAGE, 0, 8, 80, 24, kDeleteLabel);
     HWND box = CreateChild(window, L"EDIT", name, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 8, 256, 24,
                            kDeleteNameBox, WS_EX_CLIENTEDGE);

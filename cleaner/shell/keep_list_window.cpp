@@ -112,22 +112,11 @@ LRESULT CALLBACK KeepListProcedure(HWND window, UINT message, WPARAM wParam, LPA
 } // namespace
 
 void ShowKeepListWindow(HWND owner, const CleanerCore& core) {
-    if (HWND open = FindOwnedWindow(owner, kKeepListWindowClass)) {
-        SetForegroundWindow(open);
-        return;
-    }
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-    RegisterWindowClass(instance, kKeepListWindowClass, KeepListProcedure, COLOR_BTNFACE);
-
-    const int dpi = WindowDpi(owner);
-    HWND window =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, kKeepListWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        ScaleToDpi(60, dpi), ScaleToDpi(60, dpi), ScaleToDpi(480, dpi), ScaleToDpi(320, dpi),
-                        owner, nullptr, instance, const_cast<CleanerCore*>(&core));
+    HWND window = OpenModalFrame(owner, kKeepListWindowClass, KeepListProcedure,
+                                 const_cast<CleanerCore*>(&core), kCaption, 60, 60, 480, 320);
     if (window == nullptr) {
         return;
     }
-    SetWindowTextGbk(window, kCaption);
     CreateChild(window, L"LISTBOX", "",
                 WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 8,
                 448, 200, kKeepListBox, WS_EX_CLIENTEDGE);
@@ -139,7 +128,8 @@ void ShowKeepListWindow(HWND owner, const CleanerCore& core) {
                 kKeepRemoveButton);
     CreateChild(window, L"STATIC", kHint, WS_VISIBLE, 8, 250, 448, 20, kKeepHint);
     ApplyChineseFont(window);
-    SendMessageW(GetDlgItem(window, kKeepListBox), LB_SETHORIZONTALEXTENT, ScaleToDpi(1200, dpi), 0);
+    SendMessageW(GetDlgItem(window, kKeepListBox), LB_SETHORIZONTALEXTENT,
+                 ScaleToDpi(1200, WindowDpi(window)), 0);
     FillList(window, core);
     FitLayout(window);
 

@@ -2,9 +2,14 @@
 // What the program's small modal windows answer alike: Esc (IDCANCEL)
 // closes the window, labels are drawn on the window's face colour, and a
 // DPI change rescales the window and fits its layout again.
+#include "platform/dpi.h"
 #include "platform/window_layout.h"
+#include "platform/window_object.h"
+#include "platform/window_text.h"
 
 #include <windows.h>
+
+#include <string>
 
 namespace zc {
 
@@ -30,6 +35,28 @@ inline bool AnswerModalFrameMessage(HWND window, UINT message, WPARAM wParam, LP
     default:
         return false;
     }
+}
+
+// The modal window of the class over owner, titled, placed and sized in
+// 96-DPI units scaled to the owner's DPI; state reaches the procedure as the
+// creation parameter. Null when it could not be made, or when one is open
+// already: that one comes to the front instead.
+inline HWND OpenModalFrame(HWND owner, const wchar_t* className, WNDPROC procedure, void* state,
+                           const std::string& title, int x, int y, int width, int height) {
+    if (HWND open = FindOwnedWindow(owner, className)) {
+        SetForegroundWindow(open);
+        return nullptr;
+    }
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+    RegisterWindowClass(instance, className, procedure, COLOR_BTNFACE);
+    const int dpi = WindowDpi(owner);
+    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, className, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                  ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(width, dpi),
+                                  ScaleToDpi(height, dpi), owner, nullptr, instance, state);
+    if (window != nullptr) {
+        SetWindowTextGbk(window, title);
+    }
+    return window;
 }
 
 } // namespace zc

@@ -4,6 +4,7 @@
 #include "cleaner/script/quarantine_runs.h"
 #include "cleaner/script/recoverable_cleaning.h"
 #include "cleaner/script/size_text.h"
+#include "cleaner/shell/modal_frame.h"
 #include "cleaner/store/store_paths.h"
 #include "common/winapp2/text16.h"
 #include "platform/dpi.h"
@@ -204,22 +205,12 @@ LRESULT CALLBACK RestoreProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 } // namespace
 
 void ShowRestoreWindow(HWND owner, const CleanerCore& core) {
-    if (HWND open = FindOwnedWindow(owner, kRestoreWindowClass)) {
-        SetForegroundWindow(open);
-        return;
-    }
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-    RegisterWindowClass(instance, kRestoreWindowClass, RestoreProcedure, COLOR_BTNFACE);
     RestoreState state{core, {}, {}};
-    const int dpi = WindowDpi(owner);
-    HWND window =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, kRestoreWindowClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        ScaleToDpi(60, dpi), ScaleToDpi(60, dpi), ScaleToDpi(656, dpi), ScaleToDpi(460, dpi),
-                        owner, nullptr, instance, &state);
+    HWND window = OpenModalFrame(owner, kRestoreWindowClass, RestoreProcedure, &state, "恢复已清理的文件", 60,
+                                 60, 656, 460);
     if (window == nullptr) {
         return;
     }
-    SetWindowTextGbk(window, "恢复已清理的文件");
     const DWORD list = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
     HWND runs = CreateChild(window, WC_LISTVIEWW, "", list | LVS_SINGLESEL, 8, 8, 624, 120, kRestoreRuns,
                             WS_EX_CLIENTEDGE);
