@@ -14,6 +14,7 @@
 #include "platform/gbk.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
+#include "tests/support/keyboard.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/modal_action.h"
 #include "tests/support/recording_ui.h"
@@ -136,6 +137,28 @@ TEST_F(RestoreWindowTest, ListsTheRunWithItsRulesAndKeepsItsLayoutAtEveryDpi) {
     ShowRestoreWindow(owner_, core_);
     EXPECT_EQ(FindOwnedWindow(owner_, kRestoreWindowClass), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+// Tab walks the lists, the search box and the buttons in order, Shift+Tab
+// back, and Esc closes the window.
+TEST_F(RestoreWindowTest, TabWalksEveryControlAndEscCloses) {
+    std::vector<int> visited;
+    testing::WhileModal([&] {
+        HWND window = FindOwnedWindow(owner_, kRestoreWindowClass);
+        ASSERT_NE(window, nullptr);
+        SetForegroundWindow(window);
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+        for (int step = 0; step < 6; ++step) {
+            visited.push_back(GetDlgCtrlID(testing::PressKey(window, VK_TAB)));
+        }
+        visited.push_back(GetDlgCtrlID(testing::PressKey(window, VK_TAB, true)));
+        testing::PressKey(window, VK_ESCAPE);
+    });
+    ShowRestoreWindow(owner_, core_);
+    EXPECT_EQ(visited, (std::vector<int>{kRestoreRuns, kRestoreSearch, kRestoreFiles, kRestoreRunButton,
+                                         kRestoreSelectedButton, kRestoreRegistryButton, kRestoreRuns,
+                                         kRestoreRegistryButton}));
+    EXPECT_EQ(FindOwnedWindow(owner_, kRestoreWindowClass), nullptr);
 }
 
 // The search leaves the files whose paths hold its text; the chosen one comes
