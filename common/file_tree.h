@@ -58,6 +58,8 @@ struct TreeEntry {
     // When it was last written, in 100-nanosecond steps since 1601; 0 when
     // the listing does not tell.
     std::uint64_t lastWritten = 0;
+    std::uint64_t created = 0; // as lastWritten
+    bool readOnly = false;
 };
 
 // A file's creation and last-write times, in 100-nanosecond steps since 1601.
@@ -104,8 +106,9 @@ class FileTree {
     virtual bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) = 0;
     // Removes an opened file, or an opened directory that is empty.
     virtual bool RemoveOpened(Handle handle) = 0;
-    // Told a file's times once it is open for a move and before it moves;
-    // the move happens only when it answers true.
+    // Told a file's times once it is open for a move and before it moves (a
+    // listed file's times as listed); the move happens only when it answers
+    // true.
     using BeforeMove = std::function<bool(const FileTimes&)>;
     // Moves a listed file by renaming it, through a handle opened relative to
     // the directory by its exact name, into an open folder on the same volume

@@ -91,14 +91,9 @@ std::uint64_t Ticks(const LARGE_INTEGER& time) {
 
 // Renames an open file into the folder under the new name, never replacing
 // what is there; a rename never leaves the volume.
-bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
-                  const FileTree::BeforeMove& beforeMove) {
+bool RenameInto(HANDLE file, HANDLE folder, const FileName& newName) {
     const NtSetInformationFileRoutine setInformation = SetInformationRoutine();
-    FILE_BASIC_INFO basic;
-    if (!setInformation || newName.empty() || newName.size() * sizeof(wchar_t) > 0xFFFE ||
-        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) ||
-        (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-        !beforeMove({Ticks(basic.CreationTime), Ticks(basic.LastWriteTime)})) {
+    if (!setInformation || newName.empty() || newName.size() * sizeof(wchar_t) > 0xFFFE) {
         return false;
     }
     const ULONG nameBytes = static_cast<ULONG>(newName.size() * sizeof(wchar_t));
@@ -113,6 +108,16 @@ bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
     IO_STATUS_BLOCK status{};
     return setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) ==
            0;
+}
+
+// A file opened by itself: its times and attributes are read through its handle.
+bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
+                  const FileTree::BeforeMove& beforeMove) {
+    FILE_BASIC_INFO basic;
+    return GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) &&
+           (basic.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+           beforeMove({Ticks(basic.CreationTime), Ticks(basic.LastWriteTime)}) &&
+           RenameInto(file, folder, newName);
 }
 
 bool MarkForDeletion(HANDLE handle) {
@@ -272,13 +277,18 @@ class WindowsTree : public FileTree {
 
     bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
                        const BeforeMove& beforeMove) override {
-        const HANDLE file =
-            OpenRelative(AsHandle(directory), entry.name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        // The listing, moments old, tells the times and attributes: one call
+        // less per file than asking the open file.
+        if (entry.readOnly) {
+            return false;
+        }
+        const HANDLE file = OpenRelative(AsHandle(directory), entry.name, DELETE | SYNCHRONIZE,
+                                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
         if (!file) {
             return false;
         }
-        const bool moved = MoveOpenFile(file, AsHandle(folder), newName, beforeMove);
+        const bool moved =
+            beforeMove({entry.created, entry.lastWritten}) && RenameInto(file, AsHandle(folder), newName);
         CloseHandle(file);
         return moved;
     }
@@ -353,6 +363,8 @@ class WindowsTree : public FileTree {
         entry.file = static_cast<std::uint64_t>(found.FileId.QuadPart);
         entry.size = static_cast<std::uint64_t>(found.EndOfFile.QuadPart);
         entry.lastWritten = static_cast<std::uint64_t>(found.LastWriteTime.QuadPart);
+        entry.created = static_cast<std::uint64_t>(found.CreationTime.QuadPart);
+        entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         entries.push_back(std::move(entry));
     }
 };

@@ -18,7 +18,10 @@ start_wineserver
 
 status=0
 echo "tests: Windows build under Wine"
-ctest --test-dir "$root/build/x86_64" --output-on-failure -j2 || status=1
+# A Wine process now and then stays alive after its test has passed and
+# ended; a test that times out is run once more, so that only a test that
+# hangs twice fails.
+ctest --test-dir "$root/build/x86_64" --output-on-failure -j2 --repeat after-timeout:2 || status=1
 echo "tests: native build"
 ctest --test-dir "$root/build/native" --output-on-failure -j2 || status=1
 echo "tests: sanitizer build"

@@ -153,7 +153,8 @@ bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
               [](const Node* a, const Node* b) { return FoldCase(a->name) < FoldCase(b->name); });
     for (const Node* child : children) {
         entries.push_back({child->exactName, KindOf(child->kind, child->cloudPlaceholder),
-                           child->kind != Kind::File, child->number, child->size, child->times.written});
+                           child->kind != Kind::File, child->number, child->size, child->times.written,
+                           child->times.created, child->readOnly});
     }
     return true;
 }

@@ -272,7 +272,7 @@ TEST_F(MakerWindowTest, OpeningALockedPackageFillsTheBoxesBack) {
     }
 
     testing::WhileModal([] {
-        HWND prompt = FindWindowW(kKeyPromptWindowClass, nullptr);
+        HWND prompt = testing::FindOwnTopWindow(kKeyPromptWindowClass);
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(GetWindowTextGbk(GetDlgItem(prompt, key_prompt_ids::kQuestion)), "混淆编号:");
         EXPECT_EQ(testing::LayoutProblems(prompt), std::vector<std::string>{});
@@ -313,7 +313,7 @@ TEST_F(MakerWindowTest, OpeningAPackageWithoutEncryptionIdTellsThatItsObfuscatio
     maker->OpenPackageFile(program_ / "Hidden.zcp");
     EXPECT_EQ(message,
               "这个规则包没有设置加密编号，其混淆编号无法核对，已留空；再次导出前请重新填写混淆编号。");
-    EXPECT_EQ(FindWindowW(kKeyPromptWindowClass, nullptr), nullptr);
+    EXPECT_EQ(testing::FindOwnTopWindow(kKeyPromptWindowClass), nullptr);
     EXPECT_EQ(TextOf(maker_ids::kScript), "ECHO hi");
     EXPECT_EQ(TextOf(maker_ids::kEncryptionId), "");
     EXPECT_EQ(TextOf(maker_ids::kObfuscationId), "");

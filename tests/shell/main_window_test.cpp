@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, ClosingDuringARunStartsNothingNewAndWaitsForAnOpenMessage
         stopped = testing::WaitUntil(
             [&] { return GetWindowTextGbk(log).find("[系统状态]已停止") != std::string::npos; });
         destroyedUnderTheBox = testing::WaitUntil([&] { return !IsWindow(window_); }, 2000);
-        if (HWND box = FindWindowW(L"#32770", nullptr)) {
+        if (HWND box = testing::FindOwnTopWindow(L"#32770")) {
             SendMessageW(box, WM_COMMAND, IDOK, 0);
         }
     });
@@ -763,12 +763,12 @@ TEST_F(RuleListPageTest, AnEmptyLibraryShowsWhereRulesComeFrom) {
     testing::WhileModal([&] {
         HWND dialog = nullptr;
         dialogOpened =
-            testing::WaitUntil([&] { return (dialog = FindWindowW(L"#32770", nullptr)) != nullptr; });
+            testing::WaitUntil([&] { return (dialog = testing::FindOwnTopWindow(L"#32770")) != nullptr; });
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         testing::WhileModal([&refusal, dialog] {
             HWND box = nullptr;
             testing::WaitUntil(
-                [&] { return (box = FindWindowW(L"#32770", nullptr)) != nullptr && box != dialog; });
+                [&] { return (box = testing::FindOwnTopWindow(L"#32770", dialog)) != nullptr; });
             wchar_t text[256] = {};
             GetDlgItemTextW(box, 0xFFFF, text, 256);
             refusal = ToGbk(text);

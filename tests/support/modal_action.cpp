@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <cwchar>
 #include <utility>
 
 namespace zc::testing {
@@ -15,6 +16,26 @@ void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
+struct OwnWindowQuery {
+    const wchar_t* className;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnWindow(HWND window, LPARAM argument) {
+    auto* query = reinterpret_cast<OwnWindowQuery*>(argument);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[256] = {};
+    GetClassNameW(window, className, 256);
+    if (process == GetCurrentProcessId() && window != query->except &&
+        wcscmp(className, query->className) == 0) {
+        query->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 std::string MessageBoxText(HWND box) {
     wchar_t content[512] = {};
     GetDlgItemTextW(box, 0xFFFF, content, 512); // the static text of a message box
@@ -23,6 +44,12 @@ std::string MessageBoxText(HWND box) {
 
 } // namespace
 
+HWND FindOwnTopWindow(const wchar_t* className, HWND except) {
+    OwnWindowQuery query{className, except, nullptr};
+    EnumWindows(MatchOwnWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
 void WhileModal(std::function<void()> action) {
     pendingAction = std::move(action);
     SetTimer(nullptr, 0, 10, RunPendingAction);
@@ -30,7 +57,7 @@ void WhileModal(std::function<void()> action) {
 
 void AnswerNextMessageBox(int button, std::string& text) {
     WhileModal([button, &text] {
-        HWND box = FindWindowW(L"#32770", nullptr);
+        HWND box = FindOwnTopWindow(L"#32770");
         text = MessageBoxText(box);
         SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
     });
@@ -41,7 +68,7 @@ void AnswerNextMessageBoxes(std::vector<int> buttons, std::vector<std::string>& 
         return;
     }
     WhileModal([buttons, &texts]() mutable {
-        HWND box = FindWindowW(L"#32770", nullptr);
+        HWND box = FindOwnTopWindow(L"#32770");
         texts.push_back(MessageBoxText(box));
         const int button = buttons.front();
         buttons.erase(buttons.begin());
