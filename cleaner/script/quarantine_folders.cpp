@@ -107,6 +107,14 @@ bool MakeUserOnlyFolder(const std::wstring& path) {
            SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, &descriptor);
 }
 
+FileTree::Handle OpenFolderForMoves(const std::wstring& path) {
+    const HANDLE opened =
+        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return opened == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileTree::Handle>(opened);
+}
+
 RunQuarantineFolders::~RunQuarantineFolders() {
     for (const auto& volume : folders_) {
         if (volume.second.open != nullptr) {
@@ -167,11 +175,7 @@ FileTree::Handle RunQuarantineFolders::FolderFor(std::uint64_t volume, const Fil
     }
     const std::wstring inside = run.path + L"\\" + std::wstring(folder.begin(), folder.end());
     if (CreateDirectoryW(inside.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
-        const HANDLE opened =
-            CreateFileW(inside.c_str(), FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | SYNCHRONIZE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        run.open = opened == INVALID_HANDLE_VALUE ? nullptr : opened;
+        run.open = reinterpret_cast<HANDLE>(OpenFolderForMoves(inside));
         run.openName = folder;
     }
     return reinterpret_cast<FileTree::Handle>(run.open);

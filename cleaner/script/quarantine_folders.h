@@ -28,6 +28,10 @@ std::vector<unsigned char> UserOnlyAccessList();
 // False when either fails.
 bool MakeUserOnlyFolder(const std::wstring& path);
 
+// An existing folder opened so that files can be moved into it by handle;
+// nothing when it cannot be opened.
+FileTree::Handle OpenFolderForMoves(const std::wstring& path);
+
 class RunQuarantineFolders : public QuarantineFolders {
   public:
     // runName: the run's folder name on each volume ("-2", "-3", ... when

@@ -112,34 +112,80 @@ std::wstring NumberedPath(const std::wstring& path, int number) {
     return path.substr(0, cut) + L" (" + std::to_wstring(number) + L")" + path.substr(cut);
 }
 
-// Moves the stored file to the place, or beside it when it is taken; the
-// path it went to (without a "\\?\" prefix), or "".
-std::wstring MoveBack(const std::wstring& stored, const std::wstring& place) {
-    const std::size_t separator = place.find_last_of(L'\\');
-    if (separator == std::wstring::npos || !MakeFolders(place.substr(0, separator))) {
-        return L"";
-    }
-    for (int number = 0; number <= 999; ++number) {
-        const std::wstring target = number == 0 ? place : NumberedPath(place, number);
-        // Without MOVEFILE_REPLACE_EXISTING nothing is overwritten, and
-        // without MOVEFILE_COPY_ALLOWED nothing is copied.
-        if (MoveFileExW(stored.c_str(), target.c_str(), 0)) {
-            return PlainPath(Name(target));
+// A folder kept open while the next files share it: a run's files come
+// back in the order they left, folder by folder.
+class OpenFolder {
+  public:
+    OpenFolder() = default;
+    ~OpenFolder() { SystemTree().Close(handle_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    // The folder, made first (with any missing folder above it) when make is set.
+    FileTree::Handle At(const std::wstring& path, bool make) {
+        if (handle_ != 0 && path == path_) {
+            return handle_;
         }
-        const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED) {
+        SystemTree().Close(handle_);
+        path_ = path;
+        handle_ = !make || MakeFolders(path) ? OpenFolderForMoves(path) : 0;
+        return handle_;
+    }
+
+  private:
+    std::wstring path_;
+    FileTree::Handle handle_ = 0;
+};
+
+// Moves a file by handle from a quarantine folder back into its place, or
+// beside it when the place is taken; never over anything, never a copy.
+class FileReturn {
+  public:
+    // stored: "<number of the hundred>\<number>" in the run's folder. The
+    // path the file went to (without a "\\?\" prefix), or "".
+    std::wstring MoveBack(const std::wstring& runFolder, const FileName& stored, const std::wstring& place) {
+        const std::size_t storedSeparator = stored.find(u'\\');
+        const std::size_t separator = place.find_last_of(L'\\');
+        if (storedSeparator == FileName::npos || separator == std::wstring::npos) {
             return L"";
         }
+        const FileTree::Handle from =
+            quarantine_.At(runFolder + L"\\" + Wide(stored.substr(0, storedSeparator)), false);
+        const std::wstring folder = place.substr(0, separator);
+        const FileTree::Handle into = original_.At(folder, true);
+        if (from == 0 || into == 0) {
+            return L"";
+        }
+        TreeEntry entry;
+        entry.name = stored.substr(storedSeparator + 1);
+        const std::wstring name = place.substr(separator + 1);
+        for (int number = 0; number <= 999; ++number) {
+            const std::wstring target = number == 0 ? name : NumberedPath(name, number);
+            if (SystemTree().MoveChildFile(from, entry, into, Name(target),
+                                           [](const FileTimes&) { return true; })) {
+                return PlainPath(Name(folder + L"\\" + target));
+            }
+            if (GetFileAttributesW((folder + L"\\" + target).c_str()) == INVALID_FILE_ATTRIBUTES) {
+                return L""; // not taken: the move itself failed
+            }
+        }
+        return L"";
     }
-    return L"";
-}
+
+  private:
+    OpenFolder quarantine_;
+    OpenFolder original_;
+};
 
 // Named with or without the "\\?\" prefix, letter case aside.
 bool IsNamed(const FileName& original, const std::vector<FileName>& only) {
+    if (only.empty()) {
+        return true;
+    }
     const auto folded = [](const FileName& path) { return FoldCase(Utf16ToUtf8(Name(PlainPath(path)))); };
     const std::string wanted = folded(original);
-    return only.empty() || std::any_of(only.begin(), only.end(),
-                                       [&](const FileName& name) { return folded(name) == wanted; });
+    return std::any_of(only.begin(), only.end(),
+                       [&](const FileName& name) { return folded(name) == wanted; });
 }
 
 bool RemoveRunFolder(const std::wstring& folder) {
@@ -222,11 +268,14 @@ std::string LocalTimeText(std::uint64_t ticks) {
 std::vector<RestoredFile> RestoreFiles(const QuarantineRun& run, const std::vector<FileName>& only) {
     std::vector<RestoredFile> restored;
     std::size_t left = run.held.size();
-    for (const QuarantinedFile& file : run.held) {
-        if (IsNamed(file.original, only)) {
-            restored.push_back(
-                {file.original, MoveBack(run.folder + L"\\" + Wide(file.stored), Wide(file.original))});
-            left -= restored.back().restoredAs.empty() ? 0 : 1;
+    {
+        FileReturn back; // its folders closed before the run's folder goes
+        for (const QuarantinedFile& file : run.held) {
+            if (IsNamed(file.original, only)) {
+                restored.push_back(
+                    {file.original, back.MoveBack(run.folder, file.stored, Wide(file.original))});
+                left -= restored.back().restoredAs.empty() ? 0 : 1;
+            }
         }
     }
     if (left == 0) {
