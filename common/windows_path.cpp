@@ -141,6 +141,12 @@ WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, 
         }
     }
     const Characters resolved = Resolved(parts, endsInSeparator);
+    // A last name that keeps final dots or blanks only because a separator
+    // follows, as in "C:\a \" or "C:\.. \" (the root, read again): the
+    // text, which has no final separator, would name something else.
+    if (endsInSeparator && !resolved.empty() && Trimmed(resolved.back(), false) != resolved.back()) {
+        return Unqualified(PathForm::Device, text);
+    }
     WindowsPath path;
     path.form = form;
     path.partsBelowRoot = static_cast<int>(resolved.size());

@@ -89,6 +89,12 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         {"C:\\data\\*.tmp\\..", PathForm::Device},
         {"C:\\da?a\\x", PathForm::Device},
         {"C:\\data\\\xDF\xFF\\..", PathForm::Device},
+        // Final dots or blanks that only a separator keeps: read without it,
+        // the name would be another one ("C:\\.. " is the root).
+        {"C:\\.. \\", PathForm::Device},
+        {"C:\\a..\\", PathForm::Device},
+        {"C:\\Users\\tester\\. .\\", PathForm::Device},
+        {"\\\\server\\share\\a \\", PathForm::Device},
     };
     for (const auto& c : cases) {
         const WindowsPath path = ReadWindowsPath(c.in);

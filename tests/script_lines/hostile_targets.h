@@ -61,6 +61,11 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR  @\\", " @\\", {}},
         {"RML @\\ *.* True", "@\\", {}},
         {"RML @/. *.txt True", "@/.", {}},
+        // A last name that keeps its final dots or blanks only before a separator:
+        // read without it, it is the folder above ("@\\.. " is the root).
+        {"RMR @\\data\\sub\\.. \\", "@\\data\\sub\\.. \\", {}},
+        {"RML @\\..##\\ *.* False", "@\\.. \\", {}},
+        {"RML @\\data\\sub\\..##\\ *.log True", "@\\data\\sub\\.. \\", {}},
         // Share roots.
         {"RMR \\\\server\\share", "\\\\server\\share", {}},
         {"RMR \\\\server\\share\\x\\..", "\\\\server\\share\\x\\..", {}},
