@@ -1,8 +1,8 @@
 #include "tests/support/modal_action.h"
 
 #include "platform/gbk.h"
+#include "tests/support/window_driver.h"
 
-#include <cwchar>
 #include <utility>
 
 namespace zc::testing {
@@ -16,26 +16,6 @@ void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
-struct OwnWindowQuery {
-    const wchar_t* className;
-    HWND except;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnWindow(HWND window, LPARAM argument) {
-    auto* query = reinterpret_cast<OwnWindowQuery*>(argument);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[256] = {};
-    GetClassNameW(window, className, 256);
-    if (process == GetCurrentProcessId() && window != query->except &&
-        wcscmp(className, query->className) == 0) {
-        query->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 std::string MessageBoxText(HWND box) {
     wchar_t content[512] = {};
     GetDlgItemTextW(box, 0xFFFF, content, 512); // the static text of a message box
@@ -43,12 +23,6 @@ std::string MessageBoxText(HWND box) {
 }
 
 } // namespace
-
-HWND FindOwnTopWindow(const wchar_t* className, HWND except) {
-    OwnWindowQuery query{className, except, nullptr};
-    EnumWindows(MatchOwnWindow, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
 
 void WhileModal(std::function<void()> action) {
     pendingAction = std::move(action);

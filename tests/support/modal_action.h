@@ -9,11 +9,6 @@
 
 namespace zc::testing {
 
-// A top-level window of this process with the class name, other than except,
-// shown or not. Tests run side by side: another test's boxes are never
-// answered.
-HWND FindOwnTopWindow(const wchar_t* className, HWND except = nullptr);
-
 // Runs action once the next modal loop of this thread waits for messages.
 void WhileModal(std::function<void()> action);
 

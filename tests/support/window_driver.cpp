@@ -74,6 +74,7 @@ struct WindowQuery {
     DWORD processId;
     const std::wstring* className;
     const std::function<bool(HWND)>* matches;
+    bool visibleOnly;
     HWND found;
 };
 
@@ -83,8 +84,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM argument) {
     GetWindowThreadProcessId(window, &owner);
     wchar_t className[256] = {};
     GetClassNameW(window, className, 256);
-    if (owner == query->processId && IsWindowVisible(window) && *query->className == className &&
-        (!*query->matches || (*query->matches)(window))) {
+    if (owner == query->processId && (!query->visibleOnly || IsWindowVisible(window)) &&
+        *query->className == className && (!*query->matches || (*query->matches)(window))) {
         query->found = window;
         return FALSE;
     }
@@ -93,7 +94,14 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM argument) {
 } // namespace
 
 HWND FindTopWindow(DWORD processId, const std::wstring& className, const std::function<bool(HWND)>& matches) {
-    WindowQuery query{processId, &className, &matches, nullptr};
+    WindowQuery query{processId, &className, &matches, true, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+HWND FindOwnTopWindow(const std::wstring& className, HWND except) {
+    const std::function<bool(HWND)> matches = [except](HWND window) { return window != except; };
+    WindowQuery query{GetCurrentProcessId(), &className, &matches, false, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
     return query.found;
 }

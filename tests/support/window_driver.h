@@ -25,6 +25,11 @@ std::string ListViewCellText(HWND list, int row, int column);
 // The texts of the tabs of a tab control in this process.
 std::vector<std::string> TabTexts(HWND tabs);
 
+// A top-level window of this process with the class name, other than except,
+// shown or not. Tests run side by side: another test's boxes are never
+// answered.
+HWND FindOwnTopWindow(const std::wstring& className, HWND except = nullptr);
+
 // The first visible top-level window of the process with the class name
 // (and, when given, for which matches is true).
 HWND FindTopWindow(DWORD processId, const std::wstring& className,
