@@ -62,7 +62,7 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RML @\\ *.* True", "@\\", {}},
         {"RML @/. *.txt True", "@/.", {}},
         // A last name that keeps its final dots or blanks only before a separator:
-        // read without it, it is the folder above ("@\\.. " is the root).
+        // read without it, it is the folder that holds it ("@\\.. " is the root).
         {"RMR @\\data\\sub\\.. \\", "@\\data\\sub\\.. \\", {}},
         {"RML @\\..##\\ *.* False", "@\\.. \\", {}},
         {"RML @\\data\\sub\\..##\\ *.log True", "@\\data\\sub\\.. \\", {}},
