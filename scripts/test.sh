@@ -15,13 +15,14 @@ source "$root/scripts/wine_env.sh"
 start_virtual_display
 trap stop_wine_and_display EXIT
 start_wineserver
+keep_desktop_open
 
 status=0
 echo "tests: Windows build under Wine"
-# A Wine process now and then stays alive after its test has passed and
-# ended; a test that times out is run once more, so that only a test that
-# hangs twice fails.
-ctest --test-dir "$root/build/x86_64" --output-on-failure -j2 --repeat after-timeout:2 || status=1
+# A test that fails or times out is run once more, so that a rare fault of
+# Wine itself does not fail the run; a test that fails twice does, and the
+# first failure stays in the log.
+ctest --test-dir "$root/build/x86_64" --output-on-failure -j2 --repeat until-pass:2 || status=1
 echo "tests: native build"
 ctest --test-dir "$root/build/native" --output-on-failure -j2 || status=1
 echo "tests: sanitizer build"

@@ -47,6 +47,14 @@ keep_profile_inside_prefix() {
     done
 }
 
+# One hidden window open for the whole session (the built helper): Wine ends
+# its desktop process whenever no program has a window and starts it again
+# for the next, and a program opening its first window meanwhile can wait
+# for minutes.
+keep_desktop_open() {
+    "$WINE" "$root/build/x86_64/tests/support/zc_keep_desktop.exe" >/dev/null 2>&1 &
+}
+
 stop_wine_and_display() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
     [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
