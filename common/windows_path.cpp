@@ -142,9 +142,10 @@ WindowsPath Qualified(PathForm form, std::string root, const Characters& parts, 
     }
     const Characters resolved = Resolved(parts, endsInSeparator);
     // A last name that keeps final dots or blanks only because a separator
-    // follows, as in "C:\a \" or "C:\.. \" (the root, read again): the
-    // text, which has no final separator, would name something else.
-    if (endsInSeparator && !resolved.empty() && Trimmed(resolved.back(), false) != resolved.back()) {
+    // followed it, as in "C:\a \", "C:\.. \" (the root, read again) or
+    // "C:\a. .\x\.." (where ".." makes "a. " the last name): Windows drops
+    // them from a last name, so the text would name something else.
+    if (!resolved.empty() && Trimmed(resolved.back(), false) != resolved.back()) {
         return Unqualified(PathForm::Device, text);
     }
     WindowsPath path;

@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # Builds the sanitizer build with its libFuzzer targets and runs each target
-# for a bounded time, one after the other on one core. Inputs found on the
-# way collect in build/fuzz/corpus/<target>; a crashing input is kept in
-# build/fuzz/findings and fails the run.
-# Usage: scripts/fuzz.sh [SECONDS per target, default 60] [TARGET ...]
+# on one core, one after the other, after it has replayed its committed
+# inputs in fuzz/corpus/<target>. A breaking input is kept in
+# build/fuzz/findings, printed as hex, and fails the run.
+#
+# Usage: scripts/fuzz.sh --ci [TARGET ...]
+#        scripts/fuzz.sh [SECONDS per target, default 60] [TARGET ...]
+#
+# --ci (what test.sh runs): a fixed seed and a fixed number of inputs per
+# target, from an empty working corpus, so that every run of the same code
+# tries the same inputs and a finding fails every run alike.
+# Otherwise (exploring, before closing work that touches deletion): a new
+# seed each run, SECONDS per target, and the inputs found collect in
+# build/fuzz/corpus/<target> for the next run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-60}"
-shift || true
+ci=false
+seconds=60
+if [ "${1:-}" = "--ci" ]; then
+    ci=true
+    shift
+elif [ $# -gt 0 ]; then
+    seconds="$1"
+    shift
+fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(unseal_fuzzer package_fuzzer ini_fuzzer profile_number_fuzzer gbk_text_fuzzer web_headers_fuzzer
     script_run_fuzzer rule_check_fuzzer winapp2_fuzzer)
@@ -22,22 +38,68 @@ max_len_of() {
     esac
 }
 
+# Inputs per target in CI: about a minute each on a two-core machine, two
+# for the script fuzzer, which runs whole rules against a machine in memory.
+ci_runs_of() {
+    case "$1" in
+        unseal_fuzzer) echo 450000 ;;
+        package_fuzzer) echo 500000 ;;
+        ini_fuzzer) echo 850000 ;;
+        profile_number_fuzzer) echo 11000000 ;;
+        gbk_text_fuzzer) echo 1700000 ;;
+        web_headers_fuzzer) echo 650000 ;;
+        script_run_fuzzer) echo 6000 ;;
+        rule_check_fuzzer) echo 300000 ;;
+        winapp2_fuzzer) echo 420000 ;;
+        *) echo 100000 ;;
+    esac
+}
+
+# "524d525f55534552 52650d0a..." five groups of eight bytes a line.
+print_hex() {
+    od -An -v -tx1 -w8 "$1" | tr -d ' ' | xargs -n5 | sed 's/^/        /'
+}
+
+# In CI the same inputs must give the same coverage in every run: the
+# features count stack depths, which address randomisation and the
+# environment's size shift, and a corpus reloaded while fuzzing adds timing.
+steady=()
+if $ci && setarch "$(uname -m)" -R true 2>/dev/null; then
+    steady=(env -i PATH="$PATH" setarch "$(uname -m)" -R)
+elif $ci; then
+    echo "fuzz: address randomisation stays on here; runs may differ slightly"
+fi
+
 work="$root/build/fuzz"
 mkdir -p "$work/findings"
 status=0
 for target in "${targets[@]}"; do
-    corpus="$work/corpus/$target"
-    mkdir -p "$corpus"
     log="$work/$target.log"
-    echo "fuzz: $target for ${seconds}s"
     dictionary=()
     [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
-    if ! "$root/build/sanitize/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" "${dictionary[@]}" \
-        -max_total_time="$seconds" -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
+    if $ci; then
+        corpus="$work/ci/$target"
+        rm -rf "$corpus"
+        runs="$(ci_runs_of "$target")"
+        budget=(-seed=1 -runs="$runs" -reload=0)
+        echo "fuzz: $target for $runs inputs, seed 1"
+    else
+        corpus="$work/corpus/$target"
+        budget=(-max_total_time="$seconds")
+        echo "fuzz: $target for ${seconds}s"
+    fi
+    mkdir -p "$corpus"
+    touch "$work/started"
+    if ! "${steady[@]}" "$root/build/sanitize/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" "${dictionary[@]}" \
+        "${budget[@]}" -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/findings/$target-" >"$log" 2>&1; then
         status=1
         grep -E 'ERROR|check failed|runtime error|SUMMARY|Test unit written' "$log" || tail -n 20 "$log"
+        find "$work/findings" -name "$target-*" -newer "$work/started" | while read -r finding; do
+            echo "    $(basename "$finding"), $(stat -c %s "$finding") bytes (hex):"
+            print_hex "$finding"
+        done
     fi
-    grep -E 'DONE|stat::number_of_executed_units' "$log" | sed 's/^/    /'
+    grep -E 'INFO: Seed|DONE|stat::number_of_executed_units' "$log" | sed 's/^/    /'
 done
 exit $status

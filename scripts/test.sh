@@ -3,7 +3,8 @@
 # in dist/) and runs every test: the Windows tests under 64-bit Wine on a
 # virtual display (the downloads unpacked and installed among them), the
 # portable tests natively and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for a minute.
+# UndefinedBehaviorSanitizer, then every fuzz target for a fixed number of inputs
+# from a fixed seed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh"
@@ -28,5 +29,5 @@ ctest --test-dir "$root/build/native" --output-on-failure -j2 || status=1
 echo "tests: sanitizer build"
 ctest --test-dir "$root/build/sanitize" --output-on-failure -j2 || status=1
 echo "tests: fuzz targets"
-bash "$root/scripts/fuzz.sh" 60 || status=1
+bash "$root/scripts/fuzz.sh" --ci || status=1
 exit $status

@@ -95,6 +95,10 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         {"C:\\a..\\", PathForm::Device},
         {"C:\\Users\\tester\\. .\\", PathForm::Device},
         {"\\\\server\\share\\a \\", PathForm::Device},
+        // ... or that a ".." after them leaves last.
+        {"C:\\data. .\\x\\..", PathForm::Device},
+        {"C:\\data..\\x\\..", PathForm::Device},
+        {"C:\\data. .\\\xFF\xFF\xFF\xFF\xFF\\..", PathForm::Device},
     };
     for (const auto& c : cases) {
         const WindowsPath path = ReadWindowsPath(c.in);
