@@ -235,8 +235,8 @@ class OpenedTarget {
     std::optional<FileTree::Opened> opened_;
 };
 
-bool IsShielded(const Walk& walk, const FileTree::Opened& opened) {
-    return opened.isVolumeRoot || (walk.protectedFolders && walk.protectedFolders->Contains(opened.identity));
+bool IsShielded(const ProtectedSet* protectedFolders, const FileTree::Opened& opened) {
+    return opened.isVolumeRoot || (protectedFolders && protectedFolders->Contains(opened.identity));
 }
 
 // Whether the keep hook keeps the target itself, which the walk below it
@@ -269,11 +269,16 @@ void ReportPlaceholder(const Walk& walk, const std::string& shownPath) {
 
 } // namespace
 
-WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,
-                      const FileSweep& sweep) {
+bool RefusesSweep(const ProtectedSet* protectedFolders, const FileTree::Opened& directory,
+                  const FileSweep& sweep) {
     const bool matchesEveryName = std::any_of(sweep.masks.begin(), sweep.masks.end(),
                                               [](const FileMask& mask) { return mask.MatchesEveryName(); });
-    if (IsShielded(walk, directory) && (sweep.recurse || matchesEveryName)) {
+    return IsShielded(protectedFolders, directory) && (sweep.recurse || matchesEveryName);
+}
+
+WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,
+                      const FileSweep& sweep) {
+    if (RefusesSweep(walk.protectedFolders, directory, sweep)) {
         return {WalkOutcome::Refused, 0};
     }
     const bool removeFolders = sweep.recurse && sweep.removeEmptiedFolders;
@@ -325,7 +330,7 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
     case EntryKind::Directory:
         break;
     }
-    if (IsShielded(walk, *top)) {
+    if (IsShielded(walk.protectedFolders, *top)) {
         return {WalkOutcome::Refused, 0};
     }
     if (KeepsTarget(walk, path, *top)) {

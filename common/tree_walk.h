@@ -80,6 +80,10 @@ struct FileSweep {
 WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,
                       const FileSweep& sweep);
 
+// Whether SweepFiles refuses the directory outright, before it lists anything.
+bool RefusesSweep(const ProtectedSet* protectedFolders, const FileTree::Opened& directory,
+                  const FileSweep& sweep);
+
 // The files of a directory (a link at its end followed) whose long names
 // match the mask, and with recurse those of every folder below too, but for
 // folders whose names begin with "."; folders are never removed. A protected

@@ -23,11 +23,9 @@ ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path
     const winapp2::Library library = winapp2::ReadWinapp2(bytes);
     Winapp2Machine machine;
     std::vector<winapp2::Finding> findings = winapp2::CheckWinapp2(library, machine);
-    std::vector<std::u16string> protectedFolders;
-    for (const std::string& folder : CleanerScriptHost(context.core).ProtectedFolders()) {
-        protectedFolders.push_back(ToUtf16(folder));
-    }
-    for (winapp2::Finding& finding : winapp2::GuardFindings(library, machine, protectedFolders)) {
+    CleanerScriptHost host(context.core);
+    for (winapp2::Finding& finding :
+         winapp2::GuardFindings(library, machine, host.Tree(), &host.ProtectedIdentities())) {
         findings.push_back(std::move(finding));
     }
     for (const winapp2::Finding& finding : findings) {

@@ -8,8 +8,8 @@
 // protected, and from there a file directly in it (or, with RECURSE or
 // REMOVESELF, below it) whose name a mask matches, or with REMOVESELF a
 // folder. Nothing is ever removed through a link, nothing in a protected
-// folder below the target, no cloud placeholder, and only what a listing
-// gave.
+// folder below the target, nothing in an off-limits folder, no cloud
+// placeholder, and only what a listing gave.
 #include "common/file_mask.h"
 #include "common/folded_names.h"
 #include "common/winapp2/reader.h"
@@ -62,11 +62,31 @@ class FuzzFolders : public winapp2::FolderSource {
     }
 };
 
+// The host's off-limits folders, canonical and folded: nothing at or below
+// one is ever removed, whichever rule language asks.
+inline std::vector<std::string> OffLimitsOf(testing::MemoryScriptHost& host) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : host.FoldersOffLimits()) {
+        if (const auto resolved = host.files.ResolveDirectory(folder)) {
+            folders.push_back(FoldCase(resolved->canonical));
+        }
+    }
+    return folders;
+}
+
+inline bool IsAtOrBelowAny(const std::string& canonical, const std::vector<std::string>& folders) {
+    const std::string folded = FoldCase(canonical);
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return folded == folder || folded.compare(0, folder.size() + 1, folder + "\\") == 0;
+    });
+}
+
 class FileKeyLicence {
   public:
     // line: a "FileKey..." line, read as the text of a Winapp2 entry (a line
     // feed in it may start other keys, even other entries).
-    FileKeyLicence(testing::MemoryScriptHost& host, winapp2::FolderSource& folders, const std::string& line) {
+    FileKeyLicence(testing::MemoryScriptHost& host, winapp2::FolderSource& folders, const std::string& line)
+        : offLimits_(OffLimitsOf(host)) {
         for (const std::string& folder : host.ProtectedFolders()) {
             if (const auto resolved = host.files.ResolveDirectory(folder)) {
                 protected_.push_back(FoldCase(resolved->canonical));
@@ -83,7 +103,8 @@ class FileKeyLicence {
 
     bool Allows(const testing::Removal& removal) const {
         const std::string removed = FoldCase(removal.removed);
-        if (!removal.asListed || IsProtectedOrRoot(removed) || IsCloudPlaceholder(removed)) {
+        if (!removal.asListed || IsProtectedOrRoot(removed) || IsCloudPlaceholder(removed) ||
+            IsAtOrBelowAny(removed, offLimits_)) {
             return false;
         }
         return std::any_of(patterns_.begin(), patterns_.end(),
@@ -207,6 +228,7 @@ class FileKeyLicence {
     }
 
     std::vector<std::string> protected_;
+    std::vector<std::string> offLimits_;
     std::vector<Pattern> patterns_;
 };
 

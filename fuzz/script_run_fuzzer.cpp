@@ -91,6 +91,9 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Bin\\Config.zcd");
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Rules\\r.log");
     host.protectedFolders.push_back("C:\\data\\sub\\deep\\ZC");
+    // Folders no rule may reach: a quarantine, and the cleaner's own folder.
+    files.AddFile("C:\\data\\Q\\run1\\q.log");
+    host.offLimits = {"C:\\data\\Q", "C:\\data\\sub\\deep\\ZC"};
     // Files whose only copy is in the cloud.
     files.AddFile("C:\\data\\cloud.log");
     files.MakeCloudPlaceholder("C:\\data\\cloud.log");
@@ -160,7 +163,8 @@ std::string NameOf(const std::string& canonical) {
 // What a line may remove, worked out before it runs.
 class LineLicence {
   public:
-    LineLicence(MemoryScriptHost& host, const std::string& expandedLine) : files_(host.files) {
+    LineLicence(MemoryScriptHost& host, const std::string& expandedLine)
+        : files_(host.files), offLimits_(zc::fuzzing::OffLimitsOf(host)) {
         if (StartsWith(expandedLine, "RMF ")) {
             kind_ = Kind::File;
             named_ = zc::DoubleHashToSpace(expandedLine).substr(4);
@@ -209,7 +213,8 @@ class LineLicence {
 
     bool Allows(const Removal& removal) const {
         if (IsProtectedOrRoot(removal.removed) || IsInProtectedFolderBelowTarget(removal.removed) ||
-            IsCloudPlaceholder(removal.removed) || !removal.asListed) {
+            IsCloudPlaceholder(removal.removed) || !removal.asListed ||
+            zc::fuzzing::IsAtOrBelowAny(removal.removed, offLimits_)) {
             return false;
         }
         const bool isSelf = !self_.empty() && zc::FoldCase(removal.removed) == zc::FoldCase(self_);
@@ -259,6 +264,7 @@ class LineLicence {
     }
 
     MemoryFiles& files_;
+    std::vector<std::string> offLimits_;
     Kind kind_ = Kind::Nothing;
     std::string named_;
     std::string mask_;

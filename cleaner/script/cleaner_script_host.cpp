@@ -44,7 +44,9 @@ std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
 }
 
 std::vector<std::string> CleanerScriptHost::FoldersOffLimits() {
-    return QuarantineFolderTree();
+    std::vector<std::string> folders = QuarantineFolderTree();
+    folders.push_back(core_.PathOf(""));
+    return folders;
 }
 
 std::string CleanerScriptHost::UserName() {

@@ -1,5 +1,6 @@
 #include "cleaner/script/deletion_guard.h"
 
+#include "common/gbk_text.h"
 #include "common/windows_path.h"
 
 namespace zc {
@@ -21,6 +22,16 @@ template <typename Text> std::optional<Text> AdmittedText(const Text& path, Dele
     return target.text;
 }
 
+template <typename PathText>
+GuardedTarget<PathText> Decided(GuardVerdict verdict, std::optional<BasicAdmittedPath<PathText>> admitted) {
+    GuardedTarget<PathText> target;
+    target.verdict = verdict;
+    if (verdict == GuardVerdict::Go) {
+        target.path = std::move(admitted);
+    }
+    return target;
+}
+
 } // namespace
 
 std::optional<AdmittedPath> DeletionGuard::Admit(const std::string& path, DeletionScope scope) {
@@ -31,6 +42,38 @@ std::optional<AdmittedPath> DeletionGuard::Admit(const std::string& path, Deleti
 std::optional<AdmittedWidePath> DeletionGuard::Admit(const std::u16string& path, DeletionScope scope) {
     std::optional<std::u16string> text = AdmittedText(path, scope);
     return text ? std::optional<AdmittedWidePath>(AdmittedWidePath(std::move(*text))) : std::nullopt;
+}
+
+GuardVerdict TargetGuard::Examine(const std::string& admitted, DeletionScope scope,
+                                  bool matchesEveryName) const {
+    if (protected_ && protected_->IsOffLimits(admitted)) {
+        return GuardVerdict::Refused;
+    }
+    if (EndsInCutCharacter(admitted)) {
+        return GuardVerdict::NamesNothing;
+    }
+    const bool sweepsEverything = scope == DeletionScope::Tree || scope == DeletionScope::FilesInTree ||
+                                  (scope == DeletionScope::FilesIn && matchesEveryName);
+    const bool namesProtectedFolder =
+        (protected_ && protected_->IsSpelledAs(admitted)) ||
+        (scope != DeletionScope::OneFile && ReadWindowsPath(admitted).IsVolumeRoot());
+    return sweepsEverything && namesProtectedFolder ? GuardVerdict::Refused : GuardVerdict::Go;
+}
+
+GuardedTarget<std::string> TargetGuard::Check(const std::string& path, DeletionScope scope,
+                                              bool matchesEveryName) const {
+    std::optional<AdmittedPath> admitted = DeletionGuard::Admit(path, scope);
+    const GuardVerdict verdict =
+        admitted ? Examine(admitted->Text(), scope, matchesEveryName) : GuardVerdict::Refused;
+    return Decided(verdict, std::move(admitted));
+}
+
+GuardedTarget<std::u16string> TargetGuard::Check(const std::u16string& path, DeletionScope scope,
+                                                 bool matchesEveryName) const {
+    std::optional<AdmittedWidePath> admitted = DeletionGuard::Admit(path, scope);
+    const GuardVerdict verdict =
+        admitted ? Examine(names_.ToText(admitted->Text()), scope, matchesEveryName) : GuardVerdict::Refused;
+    return Decided(verdict, std::move(admitted));
 }
 
 } // namespace zc

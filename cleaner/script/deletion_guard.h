@@ -1,8 +1,11 @@
 #pragma once
-// The first gate that every file, tree and mask deletion of a rule script
-// passes: what the target's spelling alone decides. What it leads to (a
-// protected folder or a root under another name) is decided by the walk,
-// which opens it and compares identities.
+// The gate that every file, tree and mask deletion of every rule language
+// passes before the walk: what the target's spelling alone decides. What it
+// leads to (a protected folder or a root under another name) is decided by
+// the walk, which opens it and compares identities.
+#include "common/file_tree.h"
+#include "common/protected_set.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +44,41 @@ class DeletionGuard {
     // The path to delete, or nothing when the deletion is refused.
     static std::optional<AdmittedPath> Admit(const std::string& path, DeletionScope scope);
     static std::optional<AdmittedWidePath> Admit(const std::u16string& path, DeletionScope scope);
+};
+
+enum class GuardVerdict {
+    Go,           // on to the walk
+    Refused,      // reported as refused
+    NamesNothing, // ends in half a double-byte character: names nothing
+};
+
+template <typename PathText> struct GuardedTarget {
+    GuardVerdict verdict = GuardVerdict::Refused;
+    std::optional<BasicAdmittedPath<PathText>> path; // with Go
+};
+
+// The one sequence before the walk, whichever rule language asks: the
+// spelling as above; then nothing at or below an off-limits folder (the
+// program's own folder, the quarantine); a path cut inside a double-byte
+// character names nothing; and a protected folder or a root, spelled as one,
+// is refused for a tree removal and for a sweep that is recursive or whose
+// masks match every name. A rule language may refuse more, never less.
+class TargetGuard {
+  public:
+    // names: turns wide paths into the text the protected set compares.
+    TargetGuard(FileTree& names, const ProtectedSet* protectedSet)
+        : names_(names), protected_(protectedSet) {}
+
+    GuardedTarget<std::string> Check(const std::string& path, DeletionScope scope,
+                                     bool matchesEveryName) const;
+    GuardedTarget<std::u16string> Check(const std::u16string& path, DeletionScope scope,
+                                        bool matchesEveryName) const;
+
+  private:
+    GuardVerdict Examine(const std::string& admitted, DeletionScope scope, bool matchesEveryName) const;
+
+    FileTree& names_;
+    const ProtectedSet* protected_;
 };
 
 } // namespace zc

@@ -60,16 +60,13 @@ class LineRunner {
     Walk WalkFor() { return {tree_, disposal_, &host_.ProtectedIdentities(), &kept_, keep_}; }
 
     void RemoveFile(const std::string& path) {
-        const std::optional<AdmittedPath> file = DeletionGuard::Admit(path, DeletionScope::OneFile);
-        if (!file || IsOffLimits(file->Text())) {
-            ReportRefusal(path);
+        const GuardedTarget<std::string> file = Guard().Check(path, DeletionScope::OneFile, false);
+        if (file.verdict != GuardVerdict::Go) {
+            ReportUnlessNothing(file.verdict, path);
             return;
         }
-        if (EndsInCutCharacter(file->Text())) {
-            return; // names no file
-        }
         // Wildcards name no file: a file error when they match something.
-        const std::string& text = file->Text();
+        const std::string& text = file.path->Text();
         const bool failed =
             text.find_first_of("*?") != std::string::npos
                 ? AnythingMatches(text)
@@ -96,14 +93,13 @@ class LineRunner {
     }
 
     void RemoveTree(const std::string& path) {
-        const std::optional<AdmittedPath> tree = DeletionGuard::Admit(TreePath(path), DeletionScope::Tree);
-        if (tree && EndsInCutCharacter(tree->Text())) {
-            return; // names no folder
+        const GuardedTarget<std::string> tree = Guard().Check(TreePath(path), DeletionScope::Tree, false);
+        if (tree.verdict != GuardVerdict::Go) {
+            ReportUnlessNothing(tree.verdict, path);
+            return;
         }
-        const WalkOutcome outcome =
-            tree && !IsProtectedSpelling(tree->Text()) && !IsOffLimits(tree->Text())
-                ? zc::RemoveTree(WalkFor(), tree_.FromText(tree->Text()), tree->Text(), true).outcome
-                : WalkOutcome::Refused;
+        const std::string& text = tree.path->Text();
+        const WalkOutcome outcome = zc::RemoveTree(WalkFor(), tree_.FromText(text), text, true).outcome;
         if (outcome == WalkOutcome::Refused) {
             ReportRefusal(path);
         } else if (outcome == WalkOutcome::Failed && !disposal_.Stopped()) {
@@ -141,27 +137,24 @@ class LineRunner {
         }
         const bool recurse = fields->third == "True";
         const std::string path = DoubleHashToSpace(fields->first);
-        const std::optional<AdmittedPath> directory =
-            DeletionGuard::Admit(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn);
-        if (directory && EndsInCutCharacter(directory->Text())) {
-            return; // names no folder
-        }
-        const bool sweepsProtectedFolder =
-            directory &&
-            (IsProtectedSpelling(directory->Text()) || ReadWindowsPath(directory->Text()).IsVolumeRoot()) &&
-            (recurse || FileMask(mask).MatchesEveryName());
-        if (!directory || sweepsProtectedFolder || IsOffLimits(directory->Text()) ||
-            DeleteMatchingFiles(WalkFor(), *directory, mask, recurse).outcome == WalkOutcome::Refused) {
+        const GuardedTarget<std::string> directory =
+            Guard().Check(path, recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn,
+                          FileMask(mask).MatchesEveryName());
+        if (directory.verdict != GuardVerdict::Go) {
+            ReportUnlessNothing(directory.verdict, path);
+        } else if (DeleteMatchingFiles(WalkFor(), *directory.path, mask, recurse).outcome ==
+                   WalkOutcome::Refused) {
             ReportRefusal(path);
         }
     }
 
-    // A protected folder that need not exist to be refused.
-    bool IsProtectedSpelling(const std::string& path) {
-        return host_.ProtectedIdentities().IsSpelledAs(path);
-    }
+    TargetGuard Guard() { return TargetGuard(tree_, &host_.ProtectedIdentities()); }
 
-    bool IsOffLimits(const std::string& path) { return host_.ProtectedIdentities().IsOffLimits(path); }
+    void ReportUnlessNothing(GuardVerdict verdict, const std::string& path) {
+        if (verdict == GuardVerdict::Refused) {
+            ReportRefusal(path);
+        }
+    }
 
     void ReportRefusal(const std::string& path) { ReportError(RefusalText(path)); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调"); }

@@ -6,12 +6,43 @@
 #include "cleaner/winapp2/folder_targets.h"
 #include "common/user_keep.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zc::winapp2 {
 namespace {
+
+// One FileKey as the walk sweeps each folder it names.
+struct KeySweep {
+    explicit KeySweep(const FileKey& key)
+        : masks(key.masks.begin(), key.masks.end()), sweep{masks, key.flag != FileKeyFlag::None, true,
+                                                           key.flag == FileKeyFlag::RemoveSelf},
+          matchesEveryName(std::any_of(masks.begin(), masks.end(),
+                                       [](const FileMask& mask) { return mask.MatchesEveryName(); })) {}
+
+    const std::vector<FileMask> masks;
+    const FileSweep sweep;
+    const bool matchesEveryName;
+};
+
+// Every folder that one expanded path of a key names here, with what the
+// guard says of it; a path whose part before its first wildcard is no fully
+// qualified path goes to notQualified instead.
+void ForEachGuardedFolder(FileTree& tree, const ProtectedSet* protectedFolders, const KeySweep& key,
+                          const std::u16string& path, const std::function<void()>& notQualified,
+                          const std::function<void(const FoundFolder&, GuardVerdict)>& visit) {
+    const TargetGuard guard(tree, protectedFolders);
+    const DeletionScope scope = key.sweep.recurse ? DeletionScope::FilesInTree : DeletionScope::FilesIn;
+    const FolderSearch search = ForEachFolder(tree, path, [&](const FoundFolder& found) {
+        visit(found, guard.Check(found.path, scope, key.matchesEveryName).verdict);
+    });
+    if (search == FolderSearch::NotQualified) {
+        notQualified();
+    }
+}
 
 class FileKeyRunner {
   public:
@@ -45,29 +76,24 @@ class FileKeyRunner {
                                  tree_.ToText(expansion.unknownVariable) + "，已跳过\r\n");
             return;
         }
-        const std::vector<FileMask> masks(key.masks.begin(), key.masks.end());
-        const bool recurse = key.flag != FileKeyFlag::None;
-        const FileSweep sweep{masks, recurse, true, key.flag == FileKeyFlag::RemoveSelf};
+        const KeySweep sweep(key);
         for (const std::u16string& path : expansion.paths) {
-            const FolderSearch search =
-                ForEachFolder(tree_, path, [&](const FoundFolder& found) { Sweep(found, sweep); });
-            if (search == FolderSearch::NotQualified) {
-                ReportError(RefusalText(tree_.ToText(path)));
-            }
+            ForEachGuardedFolder(
+                tree_, protected_, sweep, path, [&] { ReportError(RefusalText(tree_.ToText(path))); },
+                [&](const FoundFolder& found, GuardVerdict verdict) { Sweep(found, verdict, sweep.sweep); });
         }
     }
 
-    void Sweep(const FoundFolder& found, const FileSweep& sweep) {
-        if (disposal_.Stopped() || exclusions_->KeepsEverythingIn(found.folder.exactPath)) {
+    void Sweep(const FoundFolder& found, GuardVerdict verdict, const FileSweep& sweep) {
+        if (disposal_.Stopped() || verdict == GuardVerdict::NamesNothing ||
+            exclusions_->KeepsEverythingIn(found.folder.exactPath)) {
             return;
         }
         const std::string shown = tree_.ToText(found.path);
-        const bool admitted = DeletionGuard::Admit(found.path, sweep.recurse ? DeletionScope::FilesInTree
-                                                                             : DeletionScope::FilesIn)
-                                  .has_value();
         EitherKeep keep(&*exclusions_, userKeep_);
         const Walk walk{tree_, disposal_, protected_, &kept_, &keep};
-        if (!admitted || SweepFiles(walk, found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
+        if (verdict == GuardVerdict::Refused ||
+            SweepFiles(walk, found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
             ReportError(RefusalText(shown));
         }
     }
@@ -93,6 +119,29 @@ class FileKeyRunner {
 
 void RunFileKeys(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui) {
     FileKeyRunner(entry, walk, folders, ui).Run();
+}
+
+std::vector<RefusedFolder> RefusedFolders(const Entry& entry, FileTree& tree,
+                                          const ProtectedSet* protectedFolders, FolderSource& folders) {
+    std::vector<RefusedFolder> refused;
+    for (const FileKey& key : entry.fileKeys) {
+        const KeySweep sweep(key);
+        for (const std::u16string& path : ExpandVariables(key.path, folders).paths) {
+            ForEachGuardedFolder(
+                tree, protectedFolders, sweep, path,
+                [&] {
+                    refused.push_back({&key, path});
+                },
+                [&](const FoundFolder& found, GuardVerdict verdict) {
+                    if (verdict == GuardVerdict::Refused ||
+                        (verdict == GuardVerdict::Go &&
+                         RefusesSweep(protectedFolders, found.folder, sweep.sweep))) {
+                        refused.push_back({&key, found.path});
+                    }
+                });
+        }
+    }
+    return refused;
 }
 
 } // namespace zc::winapp2

@@ -5,6 +5,9 @@
 #include "common/winapp2/entry.h"
 #include "common/winapp2/variables.h"
 
+#include <string>
+#include <vector>
+
 namespace zc::winapp2 {
 
 // Removes, through the walk's disposal (a run deletes, an analysis counts),
@@ -19,5 +22,15 @@ namespace zc::winapp2 {
 // keep hook (the user's keep list and age limit), when there is one, is
 // asked after the entry's exclusions.
 void RunFileKeys(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui);
+
+// A folder of a FileKey that a run would refuse, by the same guard and the
+// same checks of the walk, without sweeping anything.
+struct RefusedFolder {
+    const FileKey* key;
+    std::u16string path;
+};
+
+std::vector<RefusedFolder> RefusedFolders(const Entry& entry, FileTree& tree,
+                                          const ProtectedSet* protectedFolders, FolderSource& folders);
 
 } // namespace zc::winapp2

@@ -28,6 +28,7 @@ void BuildSandbox(MemoryScriptHost& host) {
     for (const char* folder : {"S:\\prog", "S:\\prog\\Bin", "S:\\prog\\Rules"}) {
         host.protectedFolders.push_back(folder);
     }
+    host.offLimits.push_back("S:\\prog");
 }
 
 // The sandbox files that are gone, as the table names them.

@@ -66,6 +66,10 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR @\\data\\sub\\.. \\", "@\\data\\sub\\.. \\", {}},
         {"RML @\\..##\\ *.* False", "@\\.. \\", {}},
         {"RML @\\data\\sub\\..##\\ *.log True", "@\\data\\sub\\.. \\", {}},
+        // ... or that a ".." after them leaves last ("@\\data. " would be "@\\data").
+        {"RMR @\\data. .\\x\\..", "@\\data. .\\x\\..", {}},
+        {"RMR @\\data. .\\\xFF\xFF\xFF\xFF\xFF\\..", "@\\data. .\\\xFF\xFF\xFF\xFF\xFF\\..", {}},
+        {"RML @\\data..\\sub\\.. *.log True", "@\\data..\\sub\\..", {}},
         // Share roots.
         {"RMR \\\\server\\share", "\\\\server\\share", {}},
         {"RMR \\\\server\\share\\x\\..", "\\\\server\\share\\x\\..", {}},
@@ -83,14 +87,15 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR @Temp", "@Temp", {}},
         {"RMF @top.txt", "@top.txt", {}},
         {"RMR \\\\.\\@\\Temp", "\\\\.\\@\\Temp", {}},
-        // The program folder and its Bin and Rules, however spelled; inside them is allowed.
+        // The program folder with everything in it, its Bin and Rules too, however spelled.
         {"RMR @\\prog", "@\\prog", {}},
         {"RMR @\\PROG\\", "@\\PROG\\", {}},
         {"RMR @\\data\\..\\prog\\.", "@\\data\\..\\prog\\.", {}},
         {"RMR @\\prog\\Rules", "@\\prog\\Rules", {}},
         {"RML @\\prog\\bin *.* True", "@\\prog\\bin", {}},
-        {"RML @\\prog *.exe False", "", {"prog\\p.exe"}},
-        {"RMR @\\prog\\Rules\\Temp", "", {"prog\\Rules\\Temp\\v.zct"}},
+        {"RML @\\prog *.exe False", "@\\prog", {}},
+        {"RMR @\\prog\\Rules\\Temp", "@\\prog\\Rules\\Temp", {}},
+        {"RMF @\\Prog\\.\\p.exe", "@\\Prog\\.\\p.exe", {}},
         // A non-recursive sweep of a root or a protected folder may only name a kind of file.
         {"RML @\\ *.txt False", "", {"top.txt"}},
         {"RML @\\ *.* False", "@\\", {}},

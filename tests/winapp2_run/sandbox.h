@@ -20,6 +20,14 @@ namespace zc::winapp2 {
 
 using Names = std::vector<std::string>;
 
+// The entries of before (sorted paths) that files no longer holds.
+inline Names GoneSince(const Names& before, const testing::MemoryFiles& files) {
+    const Names after = files.Paths();
+    Names gone;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    return gone;
+}
+
 inline const char kLocal[] = "C:\\Users\\tester\\AppData\\Local";
 
 class Sandbox {
@@ -97,13 +105,7 @@ class Sandbox {
     }
 
     // Every entry gone since the sandbox was made, files and folders alike.
-    Names Gone() const {
-        const Names after = host.files.Paths();
-        Names gone;
-        std::set_difference(before_.begin(), before_.end(), after.begin(), after.end(),
-                            std::back_inserter(gone));
-        return gone;
-    }
+    Names Gone() const { return GoneSince(before_, host.files); }
 
     testing::MemoryScriptHost host;
     FakeMachine machine;
