@@ -9,7 +9,7 @@
 #include "bench/silent_interface.h"
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 

@@ -5,10 +5,10 @@
 #include "bench/bench_tree.h"
 #include "bench/silent_interface.h"
 #include "cleaner/script/cleaner_script_host.h"
-#include "cleaner/script/quarantine_folders.h"
-#include "cleaner/script/quarantine_runs.h"
+#include "cleaner/engine/quarantine_folders.h"
+#include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "platform/file_system.h"
 
 #include <chrono>

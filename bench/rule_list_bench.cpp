@@ -3,7 +3,7 @@
 // one-line script), with the ratio of the 2,000-rule time to the 500-rule
 // time. Linear growth gives about 4. Usage: rule_list_bench [small [large]]
 #include "bench/silent_interface.h"
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/registration_list.h"
 #include "cleaner/store/rule_list.h"
 #include "cleaner/store/store_paths.h"

@@ -6,7 +6,7 @@
 //
 // Usage: run_record_bench [folders [files per folder]]   (default 200 x 100)
 #include "bench/bench_tree.h"
-#include "cleaner/script/run_record.h"
+#include "cleaner/engine/run_record.h"
 #include "cleaner/store/cleaner_core.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"

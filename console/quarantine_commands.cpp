@@ -1,7 +1,7 @@
 // restore and quarantine: the runs held in the quarantine, given back or freed.
-#include "cleaner/script/quarantine_folders.h"
-#include "cleaner/script/quarantine_runs.h"
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/quarantine_folders.h"
+#include "cleaner/engine/quarantine_runs.h"
+#include "cleaner/engine/size_text.h"
 #include "console/command_handlers.h"
 #include "platform/gbk.h"
 

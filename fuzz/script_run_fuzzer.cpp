@@ -31,7 +31,7 @@
 // outside GBK, a protected folder deep inside a tree, cloud placeholders and
 // a tree some hundreds of levels deep.
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/script/variables.h"
 #include "cleaner/winapp2/file_keys.h"
 #include "common/file_mask.h"
@@ -91,9 +91,9 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Bin\\Config.zcd");
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Rules\\r.log");
     host.protectedFolders.push_back("C:\\data\\sub\\deep\\ZC");
-    // Folders no rule may reach: a quarantine, and the cleaner's own folder.
+    // Folders no rule may reach: a quarantine, and the cleaner's own state.
     files.AddFile("C:\\data\\Q\\run1\\q.log");
-    host.offLimits = {"C:\\data\\Q", "C:\\data\\sub\\deep\\ZC"};
+    host.offLimits = {"C:\\data\\Q", "C:\\data\\sub\\deep\\ZC\\Bin", "C:\\data\\sub\\deep\\ZC\\Rules"};
     // Files whose only copy is in the cloud.
     files.AddFile("C:\\data\\cloud.log");
     files.MakeCloudPlaceholder("C:\\data\\cloud.log");

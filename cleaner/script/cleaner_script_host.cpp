@@ -1,8 +1,8 @@
 #include "cleaner/script/cleaner_script_host.h"
 
-#include "cleaner/script/quarantine_runs.h"
+#include "cleaner/engine/quarantine_runs.h"
 
-#include "cleaner/script/protected_folders.h"
+#include "cleaner/engine/protected_folders.h"
 #include "cleaner/store/store_paths.h"
 #include "common/profile_number.h"
 #include "platform/gbk.h"
@@ -45,7 +45,10 @@ std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
 
 std::vector<std::string> CleanerScriptHost::FoldersOffLimits() {
     std::vector<std::string> folders = QuarantineFolderTree();
-    folders.push_back(core_.PathOf(""));
+    // The cleaner's own state: its configuration and its rules with the
+    // imported Winapp2 library.
+    folders.push_back(core_.PathOf(paths::kBin));
+    folders.push_back(core_.PathOf("\\Rules"));
     return folders;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // RML's worker: deletes the files of a directory whose names match a
 // wildcard mask, optionally in every subdirectory too.
-#include "cleaner/script/deletion_guard.h"
+#include "cleaner/engine/deletion_guard.h"
 #include "cleaner/script/script_host.h"
 #include "common/tree_walk.h"
 

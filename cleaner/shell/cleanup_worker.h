@@ -1,7 +1,7 @@
 #pragma once
 // Runs a cleanup or an analysis on a worker thread, reporting to the main
 // window as it goes; the window posts kCleanupFinished when it ends.
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 

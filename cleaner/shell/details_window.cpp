@@ -1,6 +1,6 @@
 #include "cleaner/shell/details_window.h"
 
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/size_text.h"
 #include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"

@@ -4,7 +4,7 @@
 // by a click on a column header.
 // One at a time: showing it again brings it to the front with the new list.
 // Esc closes it.
-#include "cleaner/script/cleanup_report.h"
+#include "cleaner/engine/cleanup_report.h"
 
 #include <windows.h>
 

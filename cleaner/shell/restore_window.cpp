@@ -1,9 +1,9 @@
 #include "cleaner/shell/restore_window.h"
 
-#include "cleaner/script/quarantine_folders.h"
-#include "cleaner/script/quarantine_runs.h"
-#include "cleaner/script/recoverable_cleaning.h"
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/quarantine_folders.h"
+#include "cleaner/engine/quarantine_runs.h"
+#include "cleaner/engine/recoverable_cleaning.h"
+#include "cleaner/engine/size_text.h"
 #include "cleaner/shell/modal_frame.h"
 #include "cleaner/store/store_paths.h"
 #include "common/winapp2/text16.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The question before a run when programs that rules clean are running:
 // pass over those rules this time, clean them anyway, or run nothing.
-#include "cleaner/script/running_programs.h"
+#include "cleaner/run/running_programs.h"
 
 #include <windows.h>
 

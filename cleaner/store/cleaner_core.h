@@ -1,7 +1,8 @@
 #pragma once
 // The cleaner's core object: a table of operations without data of its own.
-// Every operation builds its paths anew from the program directory and rereads
-// the files it needs, so results always reflect what is on disk.
+// Every operation builds its paths anew from the program directory and reads
+// the files it needs through the profile store, which parses a file again only
+// when it changed on disk, so results always reflect what is on disk.
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cleaner/winapp2/file_keys.h"
 
-#include "cleaner/script/deletion_guard.h"
-#include "cleaner/script/rule_error_lines.h"
+#include "cleaner/engine/deletion_guard.h"
+#include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/winapp2/exclusions.h"
 #include "cleaner/winapp2/folder_targets.h"
 #include "common/user_keep.h"

@@ -13,7 +13,7 @@
 //
 // The keys of the user's keep list stay the same way as excluded ones, for
 // every entry; the result counts what of them a RegKey reached.
-#include "cleaner/script/cleanup_report.h"
+#include "cleaner/engine/cleanup_report.h"
 #include "cleaner/winapp2/registry_tree.h"
 #include "common/winapp2/entry.h"
 

@@ -1,6 +1,6 @@
 // zc analyze and zc run: the same analysis and run as the page "清理", their
 // figures, JSON documents, records and exit codes.
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/util/program_folder_lock.h"
 #include "platform/file_system.h"

@@ -2,7 +2,7 @@
 // the files on disk, its details window, a run stopped in the middle, the
 // window closed during a run both ways, a second click during a run and
 // the records the runs leave.
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/size_text.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/details_window.h"
 #include "platform/file_system.h"

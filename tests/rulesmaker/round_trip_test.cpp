@@ -2,7 +2,7 @@
 // cleaner and run by its cleanup run.
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password.h"
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"

@@ -1,7 +1,7 @@
 // The cleanup run over the registration list, seen through a recording window.
 #include "cleaner/script/cleaner_script_host.h"
-#include "cleaner/script/cleanup_run.h"
-#include "cleaner/script/run_record.h"
+#include "cleaner/run/cleanup_run.h"
+#include "cleaner/engine/run_record.h"
 #include "platform/directory_search.h"
 #include "tests/script/rule_installer.h"
 #include "platform/file_transfer.h"

@@ -1,7 +1,7 @@
 // The keep list and the age limit in whole runs and analyses on the disk:
 // the same files stay in both, the analysis says how much the list kept, and
 // a list that cannot be used stops everything.
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/keep_list_file.h"
 #include "common/user_keep.h"

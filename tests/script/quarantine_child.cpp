@@ -1,6 +1,6 @@
 // Moves a folder's files into the quarantine one by one, slowly, for a test
 // to kill it half way: quarantine_child <folder> <run name>.
-#include "cleaner/script/quarantine_folders.h"
+#include "cleaner/engine/quarantine_folders.h"
 #include "common/tree_walk.h"
 #include "platform/system_tree.h"
 

@@ -4,7 +4,7 @@
 // .reg backup beside the run's record first; an entry that does not apply
 // is passed over even when switched on, and naming an entry runs it.
 #include "cleaner/library/winapp2_files.h"
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/keep_list_file.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"

@@ -1,7 +1,7 @@
 // The deletion guard against the in-memory machine: hostile targets delete
 // nothing and are reported; well-formed ones delete exactly what they name.
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "common/folded_names.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/script_lines/hostile_targets.h"
@@ -28,7 +28,7 @@ void BuildSandbox(MemoryScriptHost& host) {
     for (const char* folder : {"S:\\prog", "S:\\prog\\Bin", "S:\\prog\\Rules"}) {
         host.protectedFolders.push_back(folder);
     }
-    host.offLimits.push_back("S:\\prog");
+    host.offLimits = {"S:\\prog\\Bin", "S:\\prog\\Rules"};
 }
 
 // The sandbox files that are gone, as the table names them.

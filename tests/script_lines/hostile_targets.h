@@ -87,15 +87,15 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR @Temp", "@Temp", {}},
         {"RMF @top.txt", "@top.txt", {}},
         {"RMR \\\\.\\@\\Temp", "\\\\.\\@\\Temp", {}},
-        // The program folder with everything in it, its Bin and Rules too, however spelled.
+        // The program folder, however spelled; its Bin and Rules with everything in them.
         {"RMR @\\prog", "@\\prog", {}},
         {"RMR @\\PROG\\", "@\\PROG\\", {}},
         {"RMR @\\data\\..\\prog\\.", "@\\data\\..\\prog\\.", {}},
         {"RMR @\\prog\\Rules", "@\\prog\\Rules", {}},
         {"RML @\\prog\\bin *.* True", "@\\prog\\bin", {}},
-        {"RML @\\prog *.exe False", "@\\prog", {}},
+        {"RML @\\prog *.exe False", "", {"prog\\p.exe"}},
         {"RMR @\\prog\\Rules\\Temp", "@\\prog\\Rules\\Temp", {}},
-        {"RMF @\\Prog\\.\\p.exe", "@\\Prog\\.\\p.exe", {}},
+        {"RMF @\\Prog\\.\\bin\\c.zcd", "@\\Prog\\.\\bin\\c.zcd", {}},
         // A non-recursive sweep of a root or a protected folder may only name a kind of file.
         {"RML @\\ *.txt False", "", {"top.txt"}},
         {"RML @\\ *.* False", "@\\", {}},

@@ -1,5 +1,5 @@
 // Counts and sizes as the cleanup pane shows them.
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/size_text.h"
 
 #include <gtest/gtest.h>
 

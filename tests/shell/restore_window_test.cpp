@@ -2,11 +2,11 @@
 // runs, the search in a run's files, giving back chosen files and then the
 // rest, at every DPI.
 #include "cleaner/script/cleaner_script_host.h"
-#include "cleaner/script/quarantine_folders.h"
-#include "cleaner/script/quarantine_runs.h"
-#include "cleaner/script/recoverable_cleaning.h"
+#include "cleaner/engine/quarantine_folders.h"
+#include "cleaner/engine/quarantine_runs.h"
+#include "cleaner/engine/recoverable_cleaning.h"
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/shell/restore_window.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/winapp2/reg_backup_file.h"

@@ -1,6 +1,6 @@
 // Winapp2 FileKeys against a sandbox in memory: which files and folders each
 // form of key removes, and the targets the guard and the walk refuse.
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "tests/winapp2_run/sandbox.h"
 
 namespace zc::winapp2 {

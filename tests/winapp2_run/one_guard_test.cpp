@@ -1,7 +1,8 @@
 // A script line and a Winapp2 FileKey aimed at the same place are let
-// through or refused alike: the cleaner's own folder, its Bin and Rules, the
-// quarantine and a drive root are out of reach of either language.
-#include "cleaner/script/rule_error_lines.h"
+// through or refused alike: the cleaner's own folder as a whole, its Bin and
+// Rules with everything in them, the quarantine and a drive root are out of
+// reach of either language.
+#include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/winapp2/file_keys.h"
 #include "cleaner/winapp2/guard_check.h"
@@ -19,7 +20,8 @@ namespace {
 
 const std::string kEntry = "[R *]\n";
 
-// The cleaner lives in S:\prog; S:\Q is a quarantine folder.
+// The cleaner lives in S:\prog, its state in Bin and Rules; S:\Q is a
+// quarantine folder.
 class CleanerMachine {
   public:
     CleanerMachine() {
@@ -29,7 +31,7 @@ class CleanerMachine {
             EXPECT_TRUE(host.files.AddFile(file)) << file;
         }
         host.protectedFolders = {"S:\\prog", "S:\\prog\\Bin", "S:\\prog\\Rules"};
-        host.offLimits = {"S:\\prog", "S:\\Q"};
+        host.offLimits = {"S:\\prog\\Bin", "S:\\prog\\Rules", "S:\\Q"};
         before_ = host.files.Paths();
     }
 
@@ -78,7 +80,10 @@ TEST(OneGuard, AScriptLineAndAFileKeyReachTheSamePlaces) {
         const char* refusedKeyPath; // "" when both go ahead
         Names gone;
     } cases[] = {
-        {"RML S:\\prog *.exe False", "FileKey1=S:\\prog|*.exe", "S:\\prog", {}},
+        {"RML S:\\prog\\Bin\\Config *.zcd False",
+         "FileKey1=S:\\prog\\Bin\\Config|*.zcd",
+         "S:\\prog\\Bin\\Config",
+         {}},
         {"RML S:\\prog *.* False", "FileKey1=S:\\prog|*.*", "S:\\prog", {}},
         {"RML S:\\prog\\Bin *.zcd True", "FileKey1=S:\\prog\\Bin|*.zcd|RECURSE", "S:\\prog\\Bin", {}},
         {"RML S:\\prog\\Rules\\Winapp2 *.ini False",
@@ -96,6 +101,7 @@ TEST(OneGuard, AScriptLineAndAFileKeyReachTheSamePlaces) {
         // What the guard lets through, both languages delete alike.
         {"RML S:\\ *.log False", "FileKey1=S:\\|*.log", "", {"S:\\top.log"}},
         {"RML S:\\data *.log True", "FileKey1=S:\\data|*.log|RECURSE", "", {"S:\\data\\a.log"}},
+        {"RML S:\\prog *.exe False", "FileKey1=S:\\prog|*.exe", "", {"S:\\prog\\p.exe"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scriptLine);

@@ -1,4 +1,4 @@
-#include "cleaner/script/winapp2_entry_run.h"
+#include "cleaner/winapp2/entry_run.h"
 
 #include "cleaner/winapp2/file_keys.h"
 #include "cleaner/winapp2/reg_backup_file.h"
@@ -10,8 +10,7 @@
 namespace zc {
 
 void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& context) {
-    const Walk walk{context.host.Tree(), context.disposal, &context.host.ProtectedIdentities(), nullptr,
-                    context.keep};
+    const Walk walk{context.tree, context.disposal, &context.protectedFolders, nullptr, context.keep};
     winapp2::RunFileKeys(entry, walk, context.folders, context.pane);
     // An entry whose exclusions are lost runs nothing (its FileKeys said so in the pane).
     if (entry.lostExclusion || entry.regKeys.empty() || context.disposal.Stopped()) {

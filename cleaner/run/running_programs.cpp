@@ -1,4 +1,4 @@
-#include "cleaner/script/running_programs.h"
+#include "cleaner/run/running_programs.h"
 
 #include "common/folded_names.h"
 #include "platform/gbk.h"

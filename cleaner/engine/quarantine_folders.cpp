@@ -1,4 +1,4 @@
-#include "cleaner/script/quarantine_folders.h"
+#include "cleaner/engine/quarantine_folders.h"
 
 #include "platform/gbk.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A run that moves files into the quarantine instead of deleting them: its
 // folders on each volume, and the pane lines that say what moved.
-#include "cleaner/script/cleanup_report.h"
-#include "cleaner/script/quarantine_folders.h"
+#include "cleaner/engine/cleanup_report.h"
+#include "cleaner/engine/quarantine_folders.h"
 #include "common/quarantine.h"
 
 #include <string>

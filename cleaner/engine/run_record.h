@@ -5,7 +5,7 @@
 // the run with, among its lines, the path and size of each deleted file at the
 // moment it went, and ends with the count of deleted files. The newest
 // records are kept, the older ones deleted with their registry backups.
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/store/cleaner_core.h"
 
 #include <cstdint>

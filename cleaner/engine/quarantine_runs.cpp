@@ -1,6 +1,6 @@
-#include "cleaner/script/quarantine_runs.h"
+#include "cleaner/engine/quarantine_runs.h"
 
-#include "cleaner/script/quarantine_folders.h"
+#include "cleaner/engine/quarantine_folders.h"
 #include "common/folded_names.h"
 #include "common/tree_walk.h"
 #include "common/utf8_text.h"

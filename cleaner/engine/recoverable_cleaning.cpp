@@ -1,7 +1,7 @@
-#include "cleaner/script/recoverable_cleaning.h"
+#include "cleaner/engine/recoverable_cleaning.h"
 
-#include "cleaner/script/quarantine_runs.h"
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/quarantine_runs.h"
+#include "cleaner/engine/size_text.h"
 
 #include <algorithm>
 

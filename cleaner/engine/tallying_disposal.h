@@ -1,7 +1,7 @@
 #pragma once
 // The disposal of a cleanup run or an analysis: each file it removes (or in
 // an analysis, would remove) is added to the report under the current rule.
-#include "cleaner/script/cleanup_report.h"
+#include "cleaner/engine/cleanup_report.h"
 #include "common/file_disposal.h"
 #include "common/quarantine.h"
 

@@ -1,4 +1,4 @@
-#include "cleaner/script/deletion_guard.h"
+#include "cleaner/engine/deletion_guard.h"
 
 #include "common/gbk_text.h"
 #include "common/windows_path.h"

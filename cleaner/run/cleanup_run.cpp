@@ -1,14 +1,14 @@
-#include "cleaner/script/cleanup_run.h"
+#include "cleaner/run/cleanup_run.h"
 
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/script/cleaner_script_host.h"
-#include "cleaner/script/recoverable_cleaning.h"
-#include "cleaner/script/run_record.h"
-#include "cleaner/script/running_programs.h"
+#include "cleaner/engine/recoverable_cleaning.h"
+#include "cleaner/engine/run_record.h"
+#include "cleaner/run/running_programs.h"
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/script/size_text.h"
-#include "cleaner/script/tallying_disposal.h"
-#include "cleaner/script/winapp2_entry_run.h"
+#include "cleaner/engine/size_text.h"
+#include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/winapp2/entry_run.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/keep_list_file.h"
 #include "cleaner/store/registration_list.h"
@@ -283,8 +283,8 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
     }
     Winapp2Machine machine;
     const Winapp2RunContext context{
-        request.mode,        host, disposal, machine, pane, report, record ? &*record : nullptr, &keep,
-        keepList.list.Keys()};
+        request.mode, host.Tree(), host.ProtectedIdentities(),  disposal, machine,
+        pane,         report,      record ? &*record : nullptr, &keep,    keepList.list.Keys()};
     for (const std::size_t index : entries) {
         if (disposal.Stopped()) {
             break;

@@ -2,12 +2,12 @@
 // A Winapp2 entry in a cleanup run or an analysis: its FileKeys through the
 // one deletion walk and the run's disposal, its RegKeys through the registry
 // guard with a .reg backup of everything before it goes.
-#include "cleaner/script/cleaner_script_host.h"
-#include "cleaner/script/run_record.h"
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/run_record.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/util/user_interface.h"
-#include "common/winapp2/entry.h"
+#include "common/protected_set.h"
 #include "common/tree_walk.h"
+#include "common/winapp2/entry.h"
 #include "common/winapp2/variables.h"
 
 #include <vector>
@@ -16,7 +16,8 @@ namespace zc {
 
 struct Winapp2RunContext {
     CleanupMode mode;
-    CleanerScriptHost& host;
+    FileTree& tree;
+    const ProtectedSet& protectedFolders;
     TallyingDisposal& disposal;
     winapp2::FolderSource& folders;
     UserInterface& pane;

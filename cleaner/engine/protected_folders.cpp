@@ -1,4 +1,4 @@
-#include "cleaner/script/protected_folders.h"
+#include "cleaner/engine/protected_folders.h"
 
 #include "cleaner/store/store_paths.h"
 #include "platform/directory_search.h"

@@ -1,4 +1,4 @@
-#include "cleaner/script/run_record.h"
+#include "cleaner/engine/run_record.h"
 
 #include "cleaner/store/store_paths.h"
 #include "platform/file_system.h"

@@ -1,4 +1,4 @@
-#include "cleaner/script/rule_error_lines.h"
+#include "cleaner/engine/rule_error_lines.h"
 
 namespace zc {
 

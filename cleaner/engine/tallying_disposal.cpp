@@ -1,4 +1,4 @@
-#include "cleaner/script/tallying_disposal.h"
+#include "cleaner/engine/tallying_disposal.h"
 
 #include "common/folded_names.h"
 

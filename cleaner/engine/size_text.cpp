@@ -1,4 +1,4 @@
-#include "cleaner/script/size_text.h"
+#include "cleaner/engine/size_text.h"
 
 #include <cstdio>
 
