@@ -7,9 +7,9 @@
 // Usage: analysis_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
 #include "bench/silent_interface.h"
+#include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
-#include "cleaner/engine/tallying_disposal.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 

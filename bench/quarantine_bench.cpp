@@ -4,11 +4,11 @@
 // Usage: quarantine_bench [FOLDERS FILES_PER_FOLDER]   (default: 1000 100)
 #include "bench/bench_tree.h"
 #include "bench/silent_interface.h"
-#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/engine/quarantine_folders.h"
 #include "cleaner/engine/quarantine_runs.h"
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/script_interpreter.h"
 #include "platform/file_system.h"
 
 #include <chrono>

@@ -6,8 +6,8 @@
 // Usage: rml_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
 #include "cleaner/engine/deletion_guard.h"
-#include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/pattern_delete.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 

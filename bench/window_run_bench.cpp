@@ -10,8 +10,8 @@
 //
 // Usage: window_run_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
-#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/engine/deletion_guard.h"
+#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/main_window.h"

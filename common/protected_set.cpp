@@ -9,9 +9,20 @@
 namespace zc {
 
 ProtectedSet ProtectedSet::Resolve(FileTree& tree, const std::vector<std::string>& folders,
-                                   const std::vector<std::string>& offLimits) {
+                                   const std::vector<std::string>& offLimits,
+                                   const std::vector<std::string>& neverSwept) {
     ProtectedSet set;
     std::vector<std::string> all = folders;
+    for (const std::string& folder : neverSwept) {
+        const WindowsPath path = ReadWindowsPath(folder);
+        if (path.IsFullyQualified()) {
+            all.push_back(path.text);
+            set.unsweptSpellings_.insert(FoldCase(path.text));
+            if (const std::optional<FileIdentity> identity = tree.DirectoryIdentity(tree.FromText(path.text))) {
+                set.unsweptIdentities_.insert(*identity);
+            }
+        }
+    }
     for (const std::string& folder : offLimits) {
         const WindowsPath path = ReadWindowsPath(folder);
         if (path.IsFullyQualified()) {
@@ -37,6 +48,10 @@ bool ProtectedSet::IsOffLimits(const std::string& resolvedPath) const {
     return std::any_of(offLimits_.begin(), offLimits_.end(), [&](const std::string& folder) {
         return folded.compare(0, folder.size(), folder) == 0;
     });
+}
+
+bool ProtectedSet::IsSpelledAsNeverSwept(const std::string& resolvedPath) const {
+    return unsweptSpellings_.count(FoldCase(resolvedPath)) != 0;
 }
 
 bool ProtectedSet::IsSpelledAs(const std::string& resolvedPath) const {

@@ -273,7 +273,8 @@ bool RefusesSweep(const ProtectedSet* protectedFolders, const FileTree::Opened& 
                   const FileSweep& sweep) {
     const bool matchesEveryName = std::any_of(sweep.masks.begin(), sweep.masks.end(),
                                               [](const FileMask& mask) { return mask.MatchesEveryName(); });
-    return IsShielded(protectedFolders, directory) && (sweep.recurse || matchesEveryName);
+    return (IsShielded(protectedFolders, directory) && (sweep.recurse || matchesEveryName)) ||
+           (protectedFolders && protectedFolders->IsNeverSwept(directory.identity));
 }
 
 WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,

@@ -74,7 +74,8 @@ struct FileSweep {
 // The files of an open directory that the sweep names. Links are never
 // entered, and stay unless a mask names a link to a file. A protected
 // directory or a root is refused for a recursive sweep, and for a flat one
-// when a mask matches every name. A folder that stays because something in
+// when a mask matches every name; a folder never swept is refused for every
+// sweep. A folder that stays because something in
 // it stays is no failure. shownDirectory is the directory as the pane shows
 // it, without a final "\". The caller closes the directory.
 WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const std::string& shownDirectory,

@@ -1,8 +1,8 @@
 // analyze and run: the analysis and the cleanup run of the page "清理",
 // with the pane lines on standard output or one JSON document.
+#include "cleaner/engine/size_text.h"
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/run/running_programs.h"
-#include "cleaner/engine/size_text.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/rule_list.h"
 #include "console/command_handlers.h"

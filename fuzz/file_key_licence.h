@@ -8,8 +8,8 @@
 // protected, and from there a file directly in it (or, with RECURSE or
 // REMOVESELF, below it) whose name a mask matches, or with REMOVESELF a
 // folder. Nothing is ever removed through a link, nothing in a protected
-// folder below the target, nothing in an off-limits folder, no cloud
-// placeholder, and only what a listing gave.
+// folder below the target, nothing in an off-limits folder or from a folder
+// never swept, no cloud placeholder, and only what a listing gave.
 #include "common/file_mask.h"
 #include "common/folded_names.h"
 #include "common/winapp2/reader.h"
@@ -62,11 +62,13 @@ class FuzzFolders : public winapp2::FolderSource {
     }
 };
 
-// The host's off-limits folders, canonical and folded: nothing at or below
-// one is ever removed, whichever rule language asks.
-inline std::vector<std::string> OffLimitsOf(testing::MemoryScriptHost& host) {
+// Folders of the host, canonical and folded. Whichever rule language asks,
+// nothing at or below an off-limits folder is ever removed, and no sweep
+// takes files from a folder never swept.
+inline std::vector<std::string> CanonicalFolders(testing::MemoryScriptHost& host,
+                                                 const std::vector<std::string>& spelled) {
     std::vector<std::string> folders;
-    for (const std::string& folder : host.FoldersOffLimits()) {
+    for (const std::string& folder : spelled) {
         if (const auto resolved = host.files.ResolveDirectory(folder)) {
             folders.push_back(FoldCase(resolved->canonical));
         }
@@ -86,7 +88,8 @@ class FileKeyLicence {
     // line: a "FileKey..." line, read as the text of a Winapp2 entry (a line
     // feed in it may start other keys, even other entries).
     FileKeyLicence(testing::MemoryScriptHost& host, winapp2::FolderSource& folders, const std::string& line)
-        : offLimits_(OffLimitsOf(host)) {
+        : offLimits_(CanonicalFolders(host, host.FoldersOffLimits())),
+          neverSwept_(CanonicalFolders(host, host.FoldersNeverSwept())) {
         for (const std::string& folder : host.ProtectedFolders()) {
             if (const auto resolved = host.files.ResolveDirectory(folder)) {
                 protected_.push_back(FoldCase(resolved->canonical));
@@ -183,7 +186,8 @@ class FileKeyLicence {
     bool AllowsBelow(const Pattern& pattern, const std::string& target, const testing::Removal& removal,
                      const std::string& removed, std::size_t depth) const {
         const bool recurse = pattern.flag != winapp2::FileKeyFlag::None;
-        if (IsProtectedOrRoot(target) && (recurse || pattern.matchesEveryName)) {
+        if ((IsProtectedOrRoot(target) && (recurse || pattern.matchesEveryName)) ||
+            std::find(neverSwept_.begin(), neverSwept_.end(), target) != neverSwept_.end()) {
             return false;
         }
         const bool inProtectedBelow =
@@ -229,6 +233,7 @@ class FileKeyLicence {
 
     std::vector<std::string> protected_;
     std::vector<std::string> offLimits_;
+    std::vector<std::string> neverSwept_;
     std::vector<Pattern> patterns_;
 };
 

@@ -30,8 +30,8 @@
 // dots and blanks beside their trimmed twins (one of them a link), names
 // outside GBK, a protected folder deep inside a tree, cloud placeholders and
 // a tree some hundreds of levels deep.
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/variables.h"
 #include "cleaner/winapp2/file_keys.h"
 #include "common/file_mask.h"
@@ -91,9 +91,16 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Bin\\Config.zcd");
     files.AddFile("C:\\data\\sub\\deep\\ZC\\Rules\\r.log");
     host.protectedFolders.push_back("C:\\data\\sub\\deep\\ZC");
-    // Folders no rule may reach: a quarantine, and the cleaner's own state.
-    files.AddFile("C:\\data\\Q\\run1\\q.log");
-    host.offLimits = {"C:\\data\\Q", "C:\\data\\sub\\deep\\ZC\\Bin", "C:\\data\\sub\\deep\\ZC\\Rules"};
+    // Folders no rule may reach (a quarantine, the cleaner's own state), and
+    // the cleaner's folder, which no sweep takes files from; none of them
+    // under a folder the keep list keeps.
+    for (const char* file : {"C:\\data\\Q\\run1\\q.dat", "C:\\work\\ZcProg\\zc.exe",
+                             "C:\\work\\ZcProg\\Bin\\c.zcd", "C:\\work\\ZcProg\\Rules\\Winapp2\\w.ini"}) {
+        files.AddFile(file);
+    }
+    host.protectedFolders.push_back("C:\\work\\ZcProg");
+    host.offLimits = {"C:\\data\\Q", "C:\\work\\ZcProg\\Bin", "C:\\work\\ZcProg\\Rules"};
+    host.neverSwept = {"C:\\work\\ZcProg"};
     // Files whose only copy is in the cloud.
     files.AddFile("C:\\data\\cloud.log");
     files.MakeCloudPlaceholder("C:\\data\\cloud.log");
@@ -164,7 +171,7 @@ std::string NameOf(const std::string& canonical) {
 class LineLicence {
   public:
     LineLicence(MemoryScriptHost& host, const std::string& expandedLine)
-        : files_(host.files), offLimits_(zc::fuzzing::OffLimitsOf(host)) {
+        : files_(host.files), offLimits_(zc::fuzzing::CanonicalFolders(host, host.FoldersOffLimits())) {
         if (StartsWith(expandedLine, "RMF ")) {
             kind_ = Kind::File;
             named_ = zc::DoubleHashToSpace(expandedLine).substr(4);
@@ -204,6 +211,11 @@ class LineLicence {
         const bool sweepsTree = kind_ == Kind::Tree || (kind_ == Kind::Matching && recursive_) ||
                                 (kind_ == Kind::Matching && zc::FileMask(mask_).MatchesEveryName());
         if (sweepsTree && !namedNode_.empty() && IsProtectedOrRoot(namedNode_)) {
+            kind_ = Kind::Nothing;
+        }
+        const std::vector<std::string> neverSwept = zc::fuzzing::CanonicalFolders(host, host.FoldersNeverSwept());
+        if (kind_ == Kind::Matching && !namedNode_.empty() &&
+            std::find(neverSwept.begin(), neverSwept.end(), zc::FoldCase(namedNode_)) != neverSwept.end()) {
             kind_ = Kind::Nothing;
         }
         for (const char* placeholder : {"C:\\data\\cloud.log", "C:\\data\\sub\\online"}) {

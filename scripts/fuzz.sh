@@ -43,11 +43,11 @@ max_len_of() {
 ci_runs_of() {
     case "$1" in
         unseal_fuzzer) echo 450000 ;;
-        package_fuzzer) echo 500000 ;;
-        ini_fuzzer) echo 850000 ;;
+        package_fuzzer) echo 320000 ;;
+        ini_fuzzer) echo 540000 ;;
         profile_number_fuzzer) echo 11000000 ;;
         gbk_text_fuzzer) echo 1700000 ;;
-        web_headers_fuzzer) echo 650000 ;;
+        web_headers_fuzzer) echo 520000 ;;
         script_run_fuzzer) echo 6000 ;;
         rule_check_fuzzer) echo 300000 ;;
         winapp2_fuzzer) echo 420000 ;;

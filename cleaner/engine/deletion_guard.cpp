@@ -52,6 +52,10 @@ GuardVerdict TargetGuard::Examine(const std::string& admitted, DeletionScope sco
     if (EndsInCutCharacter(admitted)) {
         return GuardVerdict::NamesNothing;
     }
+    const bool sweeps = scope == DeletionScope::FilesIn || scope == DeletionScope::FilesInTree;
+    if (sweeps && protected_ && protected_->IsSpelledAsNeverSwept(admitted)) {
+        return GuardVerdict::Refused;
+    }
     const bool sweepsEverything = scope == DeletionScope::Tree || scope == DeletionScope::FilesInTree ||
                                   (scope == DeletionScope::FilesIn && matchesEveryName);
     const bool namesProtectedFolder =

@@ -59,8 +59,9 @@ template <typename PathText> struct GuardedTarget {
 
 // The one sequence before the walk, whichever rule language asks: the
 // spelling as above; then nothing at or below an off-limits folder (the
-// program's own folder, the quarantine); a path cut inside a double-byte
-// character names nothing; and a protected folder or a root, spelled as one,
+// cleaner's Bin and Rules, the quarantine); a path cut inside a double-byte
+// character names nothing; a folder never swept (the program folder) is
+// refused for every sweep; and a protected folder or a root, spelled as one,
 // is refused for a tree removal and for a sweep that is recursive or whose
 // masks match every name. A rule language may refuse more, never less.
 class TargetGuard {

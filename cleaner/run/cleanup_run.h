@@ -3,8 +3,8 @@
 // switched-on "Program" rule of the registration list, in order, then every
 // switched-on Winapp2 entry that applies on this machine. The same walk
 // without deleting is the analysis behind "分析".
-#include "cleaner/library/winapp2_catalog.h"
 #include "cleaner/engine/cleanup_report.h"
+#include "cleaner/library/winapp2_catalog.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 

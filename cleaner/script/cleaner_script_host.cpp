@@ -43,6 +43,10 @@ std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
     return SystemProtectedFolders(core_.PathOf(""));
 }
 
+std::vector<std::string> CleanerScriptHost::FoldersNeverSwept() {
+    return {core_.PathOf("")};
+}
+
 std::vector<std::string> CleanerScriptHost::FoldersOffLimits() {
     std::vector<std::string> folders = QuarantineFolderTree();
     // The cleaner's own state: its configuration and its rules with the

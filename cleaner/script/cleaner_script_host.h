@@ -15,6 +15,7 @@ class CleanerScriptHost : public ScriptHost {
     std::vector<std::string> ProtectedFolders() override;
     // The quarantine on every volume and the folders in it.
     std::vector<std::string> FoldersOffLimits() override;
+    std::vector<std::string> FoldersNeverSwept() override;
     // "" also when the name is longer than 49 bytes.
     std::string UserName() override;
     // [Command] Level of Security.zcd, read anew on every call; 0 when missing

@@ -26,11 +26,14 @@ class ScriptHost {
     // Folders that no rule may reach into at all, such as the quarantine:
     // protected, and nothing spelled below them is a target either.
     virtual std::vector<std::string> FoldersOffLimits() { return {}; }
+    // Protected folders that no sweep takes files from, whatever its masks,
+    // such as the program folder with the programs themselves.
+    virtual std::vector<std::string> FoldersNeverSwept() { return {}; }
     // Their identities, resolved at the first call and kept: a host serves
     // one run, however many rules it holds.
     const ProtectedSet& ProtectedIdentities() {
         if (!protected_) {
-            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders(), FoldersOffLimits());
+            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders(), FoldersOffLimits(), FoldersNeverSwept());
         }
         return *protected_;
     }

@@ -1,9 +1,9 @@
 #include "cleaner/script/script_interpreter.h"
 
 #include "cleaner/engine/deletion_guard.h"
+#include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/script/pattern_delete.h"
 #include "cleaner/script/registry_reference.h"
-#include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/script/script_line.h"
 #include "cleaner/script/security_level.h"
 #include "cleaner/script/variables.h"

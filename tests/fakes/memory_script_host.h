@@ -30,10 +30,12 @@ class MemoryScriptHost : public ScriptHost {
     }
 
     std::vector<std::string> offLimits;
+    std::vector<std::string> neverSwept;
 
     FileTree& Tree() override { return files; }
     std::vector<std::string> ProtectedFolders() override { return protectedFolders; }
     std::vector<std::string> FoldersOffLimits() override { return offLimits; }
+    std::vector<std::string> FoldersNeverSwept() override { return neverSwept; }
     std::string UserName() override { return userName; }
     int SecurityLevel() override { return securityLevel; }
 

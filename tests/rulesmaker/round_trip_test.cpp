@@ -7,9 +7,9 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "rulesmaker/export_package.h"
+#include "tests/rulesmaker/exported_scripts.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
-#include "tests/rulesmaker/exported_scripts.h"
 
 #include <gtest/gtest.h>
 

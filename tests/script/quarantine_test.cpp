@@ -1,11 +1,11 @@
 // Recoverable runs on real files under Wine: the quarantine folder and its
 // access list, restoring runs and single files, and freeing runs by age.
-#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/engine/quarantine_folders.h"
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/script_interpreter.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "tests/script/file_tree.h"

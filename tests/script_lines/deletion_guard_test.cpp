@@ -1,7 +1,7 @@
 // The deletion guard against the in-memory machine: hostile targets delete
 // nothing and are reported; well-formed ones delete exactly what they name.
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/script_interpreter.h"
 #include "common/folded_names.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/script_lines/hostile_targets.h"
@@ -29,6 +29,7 @@ void BuildSandbox(MemoryScriptHost& host) {
         host.protectedFolders.push_back(folder);
     }
     host.offLimits = {"S:\\prog\\Bin", "S:\\prog\\Rules"};
+    host.neverSwept = {"S:\\prog"};
 }
 
 // The sandbox files that are gone, as the table names them.

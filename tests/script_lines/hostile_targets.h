@@ -87,13 +87,15 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR @Temp", "@Temp", {}},
         {"RMF @top.txt", "@top.txt", {}},
         {"RMR \\\\.\\@\\Temp", "\\\\.\\@\\Temp", {}},
-        // The program folder, however spelled; its Bin and Rules with everything in them.
+        // The program folder, however spelled, is never swept (a file it holds may be named);
+        // its Bin and Rules are off limits with everything in them.
         {"RMR @\\prog", "@\\prog", {}},
         {"RMR @\\PROG\\", "@\\PROG\\", {}},
         {"RMR @\\data\\..\\prog\\.", "@\\data\\..\\prog\\.", {}},
         {"RMR @\\prog\\Rules", "@\\prog\\Rules", {}},
         {"RML @\\prog\\bin *.* True", "@\\prog\\bin", {}},
-        {"RML @\\prog *.exe False", "", {"prog\\p.exe"}},
+        {"RML @\\prog *.exe False", "@\\prog", {}},
+        {"RMF @\\prog\\p.exe", "", {"prog\\p.exe"}},
         {"RMR @\\prog\\Rules\\Temp", "@\\prog\\Rules\\Temp", {}},
         {"RMF @\\Prog\\.\\bin\\c.zcd", "@\\Prog\\.\\bin\\c.zcd", {}},
         // A non-recursive sweep of a root or a protected folder may only name a kind of file.

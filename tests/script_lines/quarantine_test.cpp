@@ -1,7 +1,7 @@
 // Recoverable runs against the in-memory machine: what moves into the
 // quarantine, what its manifest says, and what stays.
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/script_interpreter.h"
 #include "common/quarantine.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/support/recording_ui.h"

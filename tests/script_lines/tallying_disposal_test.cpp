@@ -1,7 +1,7 @@
 // Runs and analyses of scripts against the in-memory machine: what an
 // analysis counts, and where a stopped run ends.
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/script_interpreter.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/support/recording_ui.h"
 

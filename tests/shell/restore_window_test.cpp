@@ -1,12 +1,12 @@
 // The window "恢复已清理的文件" over a real run in the quarantine: its list of
 // runs, the search in a run's files, giving back chosen files and then the
 // rest, at every DPI.
-#include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/engine/quarantine_folders.h"
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
-#include "cleaner/script/script_interpreter.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/script/cleaner_script_host.h"
+#include "cleaner/script/script_interpreter.h"
 #include "cleaner/shell/restore_window.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/winapp2/reg_backup_file.h"
@@ -147,6 +147,8 @@ TEST_F(RestoreWindowTest, TabWalksEveryControlAndEscCloses) {
         HWND window = FindOwnedWindow(owner_, kRestoreWindowClass);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
+        // A busy desktop may activate the window a moment later.
+        testing::WaitUntil([window] { return IsChild(window, GetFocus()) != FALSE; }, 5000);
         visited.push_back(GetDlgCtrlID(GetFocus()));
         for (int step = 0; step < 6; ++step) {
             visited.push_back(GetDlgCtrlID(testing::PressKey(window, VK_TAB)));

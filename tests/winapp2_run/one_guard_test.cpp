@@ -1,7 +1,7 @@
 // A script line and a Winapp2 FileKey aimed at the same place are let
-// through or refused alike: the cleaner's own folder as a whole, its Bin and
-// Rules with everything in them, the quarantine and a drive root are out of
-// reach of either language.
+// through or refused alike: the cleaner's own folder is never swept, its Bin
+// and Rules with everything in them, the quarantine and a drive root are out
+// of reach of either language.
 #include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/winapp2/file_keys.h"
@@ -27,11 +27,13 @@ class CleanerMachine {
     CleanerMachine() {
         for (const char* file : {"S:\\top.log", "S:\\data\\a.log", "S:\\data\\b.txt", "S:\\prog\\p.exe",
                                  "S:\\prog\\Bin\\Config\\Config.zcd", "S:\\prog\\Rules\\Winapp2\\Winapp2.ini",
-                                 "S:\\prog\\Rules\\Temp\\Vartemp.zct", "S:\\Q\\run1\\f.log"}) {
+                                 "S:\\prog\\Rules\\Temp\\Vartemp.zct", "S:\\prog\\Tools\\t.tmp",
+                                 "S:\\Q\\run1\\f.log"}) {
             EXPECT_TRUE(host.files.AddFile(file)) << file;
         }
         host.protectedFolders = {"S:\\prog", "S:\\prog\\Bin", "S:\\prog\\Rules"};
         host.offLimits = {"S:\\prog\\Bin", "S:\\prog\\Rules", "S:\\Q"};
+        host.neverSwept = {"S:\\prog"};
         before_ = host.files.Paths();
     }
 
@@ -101,7 +103,8 @@ TEST(OneGuard, AScriptLineAndAFileKeyReachTheSamePlaces) {
         // What the guard lets through, both languages delete alike.
         {"RML S:\\ *.log False", "FileKey1=S:\\|*.log", "", {"S:\\top.log"}},
         {"RML S:\\data *.log True", "FileKey1=S:\\data|*.log|RECURSE", "", {"S:\\data\\a.log"}},
-        {"RML S:\\prog *.exe False", "FileKey1=S:\\prog|*.exe", "", {"S:\\prog\\p.exe"}},
+        {"RML S:\\prog *.exe False", "FileKey1=S:\\prog|*.exe", "S:\\prog", {}},
+        {"RML S:\\prog\\Tools *.tmp False", "FileKey1=S:\\prog\\Tools|*.tmp", "", {"S:\\prog\\Tools\\t.tmp"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scriptLine);
