@@ -60,23 +60,27 @@ print_hex() {
     od -An -v -tx1 -w8 "$1" | tr -d ' ' | xargs -n5 | sed 's/^/        /'
 }
 
-# In CI the same inputs must give the same coverage in every run: the
-# features count stack depths, which address randomisation and the
-# environment's size shift, and a corpus reloaded while fuzzing adds timing.
+# In CI the same inputs must give the same coverage and mutations in every
+# run, wherever the clone lies: the features count stack depths and the
+# mutations reuse compared values (addresses among them), which address
+# randomisation, the environment and the length of the paths given shift; a
+# corpus reloaded while fuzzing adds timing. So the paths are relative to the
+# project root and the environment is fixed.
+cd "$root"
 steady=()
 if $ci && setarch "$(uname -m)" -R true 2>/dev/null; then
-    steady=(env -i PATH="$PATH" setarch "$(uname -m)" -R)
+    steady=(env -i PATH=/usr/bin:/bin setarch "$(uname -m)" -R)
 elif $ci; then
     echo "fuzz: address randomisation stays on here; runs may differ slightly"
 fi
 
-work="$root/build/fuzz"
+work="build/fuzz"
 mkdir -p "$work/findings"
 status=0
 for target in "${targets[@]}"; do
     log="$work/$target.log"
     dictionary=()
-    [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
+    [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
     if $ci; then
         corpus="$work/ci/$target"
         rm -rf "$corpus"
@@ -90,7 +94,7 @@ for target in "${targets[@]}"; do
     fi
     mkdir -p "$corpus"
     touch "$work/started"
-    if ! "${steady[@]}" "$root/build/sanitize/fuzz/$target" "$corpus" "$root/fuzz/corpus/$target" "${dictionary[@]}" \
+    if ! "${steady[@]}" "build/sanitize/fuzz/$target" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
         "${budget[@]}" -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/findings/$target-" >"$log" 2>&1; then
         status=1
