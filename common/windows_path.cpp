@@ -170,7 +170,12 @@ WindowsPath ShareFrom(const Characters& characters, size_t at, const std::string
     if (names.size() < 2 || isDots(names[0]) || isDots(names[1])) {
         return Unqualified(PathForm::Device, text);
     }
-    if (HoldsForbiddenCharacter(names[0]) || HoldsForbiddenCharacter(names[1])) {
+    // A server or share name with a wildcard is no name; "\\?\UNC\x" read as
+    // the share "UNC" of a server "?" would be read back as the server "x".
+    const auto badName = [](const std::string& name) {
+        return HoldsForbiddenCharacter(name) || HasWildcard(name);
+    };
+    if (badName(names[0]) || badName(names[1])) {
         return Unqualified(PathForm::Device, text);
     }
     return Qualified(PathForm::Share, "\\\\" + names[0] + "\\" + names[1],

@@ -79,6 +79,10 @@ TEST(ReadWindowsPath, TellsPathsThatDependOnTheCurrentDirectory) {
         {"\\\\?\\C:/data", PathForm::Device},
         {"\\\\?\\UNC\\server\\share\\x\\..", PathForm::Device},
         {"\\\\..\\share", PathForm::Device},
+        // Wildcards in a server or share name: "\\?\UNC\x" would read back as the server "x".
+        {"\\\\?\\UNC\\?\\UNC\\server\\share\\x", PathForm::Device},
+        {"\\\\s*\\share\\x", PathForm::Device},
+        {"\\\\server\\sh?re\\x", PathForm::Device},
         {"1:\\x", PathForm::Relative},
         // Names no file may have, even where ".." would drop them.
         {"C:\\data\\a:b\\..", PathForm::Device},

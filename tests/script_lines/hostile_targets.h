@@ -75,6 +75,7 @@ inline const std::vector<HostileTarget>& HostileTargets() {
         {"RMR \\\\server\\share\\x\\..", "\\\\server\\share\\x\\..", {}},
         {"RMR \\\\?\\UNC\\server\\share\\", "\\\\?\\UNC\\server\\share\\", {}},
         {"RML \\\\server\\share *.* True", "\\\\server\\share", {}},
+        {"RMR \\\\?\\UNC\\?\\UNC\\server\\share\\x", "\\\\?\\UNC\\?\\UNC\\server\\share\\x", {}},
         // Not fully qualified, also through a variable that was never set.
         {"RMR %%dir%%\\Temp", "\\Temp", {}},
         {"RML %%dir%%\\ *.* True", "\\", {}},
