@@ -57,12 +57,13 @@ Times Measure(const std::string& root, int rules) {
     SilentInterface ui;
     zc::MarksOnlyCheckList list;
     const auto start = std::chrono::steady_clock::now();
-    zc::RefreshRuleList(core, ui, list);
+    const std::vector<zc::RuleListEntry> read = zc::ReadRuleList(core);
+    zc::RefreshRuleList(core, ui, list, read);
     const auto refreshed = std::chrono::steady_clock::now();
     zc::RunCleanup(core, ui);
     const auto cleaned = std::chrono::steady_clock::now();
     list.SetChecked(1, true); // the user checks a second rule
-    zc::StoreRuleSwitches(core, list);
+    zc::StoreRuleSwitches(core, read, list);
     const auto clicked = std::chrono::steady_clock::now();
     const std::string lastPosition =
         zc::ReadIniValue(core.PathOf(zc::paths::kListPositions), "RUNI", std::to_string(rules - 1));

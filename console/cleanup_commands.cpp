@@ -4,7 +4,6 @@
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/run/running_programs.h"
 #include "cleaner/store/config_values.h"
-#include "cleaner/store/rule_list.h"
 #include "console/command_handlers.h"
 #include "console/console_interface.h"
 #include "console/json_text.h"
@@ -104,13 +103,10 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
 // Names that no registered rule or Winapp2 entry has are reported, and then
 // nothing runs.
 bool AllNamesKnown(const CommandContext& context) {
-    const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
-    const std::shared_ptr<const Winapp2Catalog> winapp2 = LoadWinapp2Catalog(context.core, false);
+    const RuleLibrary library = ReadRuleLibrary(context.core, LoadWinapp2Catalog(context.core, false));
     bool known = true;
     for (const std::string& name : context.line.operands) {
-        if (std::none_of(rules.begin(), rules.end(),
-                         [&](const RuleListEntry& rule) { return rule.name == name; }) &&
-            winapp2->Find(ToUtf16(name)) < 0) {
+        if (library.Find(RuleSource::Package, name) == nullptr && library.winapp2->Find(ToUtf16(name)) < 0) {
             context.out.ErrorLine("没有名为“" + name + "”的规则。");
             known = false;
         }
@@ -139,8 +135,9 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     }
     std::vector<std::string> skip;
     if (mode == CleanupMode::Clean && !context.HasOption("--force")) {
-        for (const RunningProgram& program : RunningProgramsOf(
-                 context.core, RulesThatRun(context.core, context.line.operands), RunningImageNames())) {
+        const RuleLibrary library = ReadRuleLibrary(context.core, LoadWinapp2Catalog(context.core, false));
+        for (const RunningProgram& program :
+             RunningProgramsOf(library, context.line.operands, RunningImageNames())) {
             skip.push_back(program.rule);
         }
     }

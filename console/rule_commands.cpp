@@ -1,9 +1,10 @@
 // list, enable, disable and delete: the rule list, its switches and the
 // deletion, as the page "应用程序" and the deletion window do them.
+#include "cleaner/library/library_deletion.h"
+#include "cleaner/library/rule_library.h"
 #include "cleaner/library/winapp2_catalog.h"
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/library/winapp2_rule_list.h"
-#include "cleaner/library/library_deletion.h"
 #include "cleaner/store/rule_list.h"
 #include "cleaner/store/store_paths.h"
 #include "console/command_handlers.h"
@@ -18,30 +19,30 @@
 namespace zc {
 namespace {
 
-std::string RuleListJson(const CleanerCore& core, const std::vector<RuleListEntry>& rules,
-                         const Winapp2Catalog& catalog) {
-    std::vector<std::string> entries;
-    for (const RuleListEntry& rule : rules) {
-        entries.push_back(JsonObject({{"name", JsonString(rule.name)},
-                                      {"enabled", JsonBool(IsRuleSwitchedOn(core, rule.name))},
-                                      {"type", JsonString(rule.type)},
-                                      {"detected", JsonBool(true)},
-                                      {"category", JsonString("规则包")},
-                                      {"author", JsonString(rule.author)},
-                                      {"version", JsonString(rule.version)},
-                                      {"programName", JsonString(rule.programName)}}));
+std::string RuleListJson(const RuleLibrary& library) {
+    std::vector<std::string> rules;
+    for (const LibraryRule& rule : library.rules) {
+        const bool package = rule.source == RuleSource::Package;
+        // An entry's name is written as the file has it, also outside GBK.
+        std::vector<std::pair<std::string, std::string>> members{
+            {"name", package ? JsonString(rule.name) : JsonString(library.EntryOf(rule).name)},
+            {"enabled", JsonBool(rule.enabled)},
+            {"type", JsonString(rule.type)},
+            {"detected", JsonBool(rule.appliesHere)}};
+        if (package) {
+            const RuleListEntry& registered = library.PackageOf(rule);
+            members.insert(members.end(), {{"category", JsonString("规则包")},
+                                           {"author", JsonString(registered.author)},
+                                           {"version", JsonString(registered.version)},
+                                           {"programName", JsonString(registered.programName)}});
+        } else {
+            const winapp2::Entry& entry = library.EntryOf(rule);
+            members.insert(members.end(), {{"category", JsonString(Winapp2CategoryText(entry.category))},
+                                           {"warning", JsonString(entry.warning)}});
+        }
+        rules.push_back(JsonObject(members));
     }
-    const std::set<std::u16string> switchedOn = ReadWinapp2Switches(core);
-    for (std::size_t i = 0; i < catalog.library.entries.size(); ++i) {
-        const winapp2::Entry& entry = catalog.library.entries[i];
-        entries.push_back(JsonObject({{"name", JsonString(entry.name)},
-                                      {"enabled", JsonBool(switchedOn.count(entry.name) != 0)},
-                                      {"type", JsonString(kWinapp2Type)},
-                                      {"detected", JsonBool(catalog.detected[i])},
-                                      {"category", JsonString(Winapp2CategoryText(entry.category))},
-                                      {"warning", JsonString(entry.warning)}}));
-    }
-    return JsonDocument({{"rules", JsonArray(entries)}});
+    return JsonDocument({{"rules", JsonArray(rules)}});
 }
 
 // The named Winapp2 entries with a warning that the user has not accepted:
@@ -57,7 +58,8 @@ bool WarningsAccepted(const CommandContext& context, const Winapp2Catalog& catal
         }
     }
     if (!accepted) {
-        context.out.Line(std::string("了解警告后请加 ") + kAcceptWarningOption + " 再开启，本次未作任何更改。");
+        context.out.Line(std::string("了解警告后请加 ") + kAcceptWarningOption +
+                         " 再开启，本次未作任何更改。");
     }
     return accepted;
 }
@@ -67,41 +69,40 @@ bool WarningsAccepted(const CommandContext& context, const Winapp2Catalog& catal
 ExitCode SwitchRules(const CommandContext& context, bool on) {
     const CleanerCore& core = context.core;
     ConsoleInterface ui(context.out);
+    const RuleLibrary library = ReadRuleLibrary(core, LoadWinapp2Catalog(core, false));
     MarksOnlyCheckList list;
-    RefreshRuleList(core, ui, list);
+    RefreshRuleList(core, ui, list, library.packages);
+    // The list positions live only while a rule list is shown, as in the window.
+    DeleteOneFile(core.PathOf(paths::kListPositions));
     const std::vector<std::string>& names = context.line.operands;
     std::set<std::string> found;
     std::vector<int> positions;
-    for (int p = 0; p < list.Count(); ++p) {
-        const std::string name = NameAtPosition(core, p);
+    for (std::size_t p = 0; p < library.packages.size(); ++p) {
+        const std::string& name = library.packages[p].name;
         if (std::find(names.begin(), names.end(), name) != names.end()) {
-            positions.push_back(p);
+            positions.push_back(static_cast<int>(p));
             found.insert(name);
         }
     }
-    // The list positions live only while a rule list is shown, as in the window.
-    DeleteOneFile(core.PathOf(paths::kListPositions));
-    const std::shared_ptr<const Winapp2Catalog> catalog = LoadWinapp2Catalog(core, false);
+    const Winapp2Catalog& catalog = *library.winapp2;
     std::vector<int> entries;
     std::vector<std::u16string> entryNames;
     for (const std::string& name : names) {
-        const int entry = found.count(name) == 0 ? catalog->Find(ToUtf16(name)) : -1;
+        const int entry = found.count(name) == 0 ? catalog.Find(ToUtf16(name)) : -1;
         if (entry >= 0) {
             entries.push_back(entry);
-            entryNames.push_back(catalog->library.entries[static_cast<std::size_t>(entry)].name);
+            entryNames.push_back(catalog.library.entries[static_cast<std::size_t>(entry)].name);
             found.insert(name);
         }
     }
-    if (on && !WarningsAccepted(context, *catalog, entries)) {
+    if (on && !WarningsAccepted(context, catalog, entries)) {
         return ExitCode::kDoneWithProblems;
     }
     if (!positions.empty()) {
-        RefreshRuleList(core, ui, list);
         for (int p : positions) {
             list.SetChecked(p, on);
         }
-        StoreRuleSwitches(core, list);
-        DeleteOneFile(core.PathOf(paths::kListPositions));
+        StoreRuleSwitches(core, library.packages, list);
     }
     if (!entryNames.empty() && !SwitchWinapp2Entries(core, entryNames, on)) {
         context.out.Line("无法写入 Winapp2 规则库的开关，未作更改。");
@@ -123,27 +124,26 @@ ExitCode SwitchRules(const CommandContext& context, bool on) {
 } // namespace
 
 ExitCode ListRules(const CommandContext& context) {
-    const std::vector<RuleListEntry> rules = ReadRuleList(context.core);
-    const std::shared_ptr<const Winapp2Catalog> catalog = LoadWinapp2Catalog(context.core, true);
+    const RuleLibrary library = ReadRuleLibrary(context.core, LoadWinapp2Catalog(context.core, true));
     if (context.HasOption("--json")) {
-        context.out.Line(RuleListJson(context.core, rules, *catalog));
+        context.out.Line(RuleListJson(library));
         return ExitCode::kDone;
     }
     int switchedOn = 0;
-    for (const RuleListEntry& rule : rules) {
-        const bool on = IsRuleSwitchedOn(context.core, rule.name);
-        switchedOn += on ? 1 : 0;
-        context.out.Line(std::string(on ? "开  " : "关  ") + rule.type + "  " +
-                         RuleCaption(rule.author, rule.version, rule.name, rule.programName));
+    for (const LibraryRule& rule : library.rules) {
+        switchedOn += rule.enabled ? 1 : 0;
+        const std::string caption = [&] {
+            if (rule.source == RuleSource::Winapp2) {
+                return Winapp2Caption(*library.winapp2, rule.index);
+            }
+            const RuleListEntry& registered = library.PackageOf(rule);
+            return RuleCaption(registered.author, registered.version, registered.name,
+                               registered.programName);
+        }();
+        context.out.Line(std::string(rule.enabled ? "开  " : "关  ") + rule.type + "  " + caption);
     }
-    const std::set<std::u16string> entriesOn = ReadWinapp2Switches(context.core);
-    for (std::size_t i = 0; i < catalog->library.entries.size(); ++i) {
-        const bool on = entriesOn.count(catalog->library.entries[i].name) != 0;
-        switchedOn += on ? 1 : 0;
-        context.out.Line(std::string(on ? "开  " : "关  ") + kWinapp2Type + "  " + Winapp2Caption(*catalog, i));
-    }
-    const std::size_t total = rules.size() + catalog->library.entries.size();
-    context.out.Line("共" + std::to_string(total) + "条规则，其中" + std::to_string(switchedOn) + "条已开启。");
+    context.out.Line("共" + std::to_string(library.rules.size()) + "条规则，其中" +
+                     std::to_string(switchedOn) + "条已开启。");
     return ExitCode::kDone;
 }
 

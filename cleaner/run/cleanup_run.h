@@ -33,10 +33,6 @@ struct CleanupRequest {
     std::optional<int> olderThanDays;
 };
 
-// The rules whose scripts a run goes through, in order: the switched-on
-// "Program" rules, or those of only.
-std::vector<std::string> RulesThatRun(const CleanerCore& core, const std::vector<std::string>& only = {});
-
 // A run reports each rule's files and space after its lines and the totals
 // at the end, and keeps a record of it in Bin\Log. An analysis reports what
 // each rule would delete and the total instead, and deletes nothing; it

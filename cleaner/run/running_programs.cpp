@@ -1,5 +1,6 @@
 #include "cleaner/run/running_programs.h"
 
+#include "cleaner/run/run_plan.h"
 #include "common/folded_names.h"
 #include "platform/gbk.h"
 
@@ -37,13 +38,17 @@ std::set<std::string> RunningImageNames() {
     return names;
 }
 
-std::vector<RunningProgram> RunningProgramsOf(const CleanerCore& core, const std::vector<std::string>& rules,
+std::vector<RunningProgram> RunningProgramsOf(const RuleLibrary& library,
+                                              const std::vector<std::string>& only,
                                               const std::set<std::string>& runningImages) {
     std::vector<RunningProgram> running;
-    for (const std::string& rule : rules) {
-        const std::string process = core.RuleProcessName("Program", rule);
-        if (!process.empty() && runningImages.count(BareImageName(process)) != 0) {
-            running.push_back({rule, core.RuleProgramName("Program", rule), process});
+    for (const RunStep& step : PlanRun(library, only)) {
+        if (step.rule->source != RuleSource::Package || !step.Runs()) {
+            continue;
+        }
+        const RuleListEntry& rule = library.PackageOf(*step.rule);
+        if (!rule.processName.empty() && runningImages.count(BareImageName(rule.processName)) != 0) {
+            running.push_back({rule.name, rule.programName, rule.processName});
         }
     }
     return running;

@@ -2,7 +2,7 @@
 // The programs that rules clean, found running: a rule of type "Program"
 // names its program's main process (ProcessName in Member.zcc), and cleaning
 // while that program writes its files fails on locked files or spoils them.
-#include "cleaner/store/cleaner_core.h"
+#include "cleaner/library/rule_library.h"
 
 #include <set>
 #include <string>
@@ -20,9 +20,11 @@ struct RunningProgram {
 // ASCII letters in upper case.
 std::set<std::string> RunningImageNames();
 
-// Of the rules, those whose main process is among the running images; the
+// Of the package rules that a run of only (all switched-on rules when empty)
+// goes through, those whose main process is among the running images; the
 // process name is compared as a bare file name without regard to case.
-std::vector<RunningProgram> RunningProgramsOf(const CleanerCore& core, const std::vector<std::string>& rules,
+std::vector<RunningProgram> RunningProgramsOf(const RuleLibrary& library,
+                                              const std::vector<std::string>& only,
                                               const std::set<std::string>& runningImages);
 
 } // namespace zc

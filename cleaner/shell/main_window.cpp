@@ -461,7 +461,7 @@ void MainWindow::StartCleanup(CleanupMode mode) {
 
 void MainWindow::StartRun() {
     const std::vector<RunningProgram> running =
-        RunningProgramsOf(core_, RulesThatRun(core_), RunningImageNames());
+        RunningProgramsOf(ReadRuleLibrary(core_, winapp2_), {}, RunningImageNames());
     std::vector<std::string> skip;
     for (const RunningProgram& program : running) {
         skip.push_back(program.rule);

@@ -80,14 +80,14 @@ void RulePage::Fill(std::shared_ptr<const Winapp2Catalog> catalog) {
         catalog_ = std::move(catalog);
         winapp2Rules_ = Winapp2PageRules(*catalog_, {});
     }
-    RefreshRuleList(core_, ui_, packages_);
+    library_ = ReadRuleLibrary(core_, catalog_);
+    RefreshRuleList(core_, ui_, packages_, library_.packages);
     std::vector<PageRule> rules = PackagePageRules(packages_);
     rules.reserve(rules.size() + winapp2Rules_.size());
-    const std::set<std::u16string> switchedOn = ReadWinapp2Switches(core_);
+    const std::size_t firstEntry = library_.packages.size();
     for (const PageRule& entry : winapp2Rules_) {
         rules.push_back(entry);
-        rules.back().on =
-            switchedOn.count(catalog_->library.entries[static_cast<std::size_t>(entry.index)].name) != 0;
+        rules.back().on = library_.rules[firstEntry + static_cast<std::size_t>(entry.index)].enabled;
     }
     model_.Load(std::move(rules));
     ApplyFilter();
@@ -156,7 +156,11 @@ std::string RulePage::SelectedRuleName() const {
         return "";
     }
     const PageRule& rule = model_.Rule(model_.Rows()[row].rule);
-    return rule.fromPackage ? NameAtPosition(core_, rule.index) : kWinapp2LibraryName;
+    return rule.fromPackage ? PackageName(rule) : kWinapp2LibraryName;
+}
+
+const std::string& RulePage::PackageName(const PageRule& rule) const {
+    return library_.packages[static_cast<std::size_t>(rule.index)].name;
 }
 
 void RulePage::ShowContents(int row) {
@@ -164,7 +168,7 @@ void RulePage::ShowContents(int row) {
     if (row >= 0 && row < static_cast<int>(model_.Rows().size()) && !model_.Rows()[row].IsHeader()) {
         const PageRule& rule = model_.Rule(model_.Rows()[row].rule);
         text = rule.fromPackage
-                   ? PackageRuleContents(core_, NameAtPosition(core_, rule.index))
+                   ? PackageRuleContents(core_, PackageName(rule))
                    : Winapp2EntryContents(*catalog_, static_cast<std::size_t>(rule.index), machine_);
     }
     // Set again only when it differs: a keystroke in the search box keeps the selected rule.
@@ -245,7 +249,7 @@ void RulePage::Store(const std::vector<int>& rules, bool on) {
         model_.SetOn(rule, on);
     }
     if (packagesChanged) {
-        StoreRuleSwitches(core_, packages_);
+        StoreRuleSwitches(core_, library_.packages, packages_);
     }
     if (!names.empty() && !SwitchWinapp2Entries(core_, names, on)) {
         for (int rule : rules) {

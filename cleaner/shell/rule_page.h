@@ -2,6 +2,7 @@
 // The page "应用程序": the search box, "仅显示本机适用的规则", the grouped
 // rule list and the box that shows what the selected rule cleans; while the
 // library is empty, a line on where rules come from with its two buttons.
+#include "cleaner/library/rule_library.h"
 #include "cleaner/library/rule_page_model.h"
 #include "cleaner/library/rule_page_rules.h"
 #include "cleaner/library/winapp2_catalog.h"
@@ -48,6 +49,7 @@ class RulePage {
     void Activate(int row);
     bool WarningsAccepted(const std::vector<int>& rules);
     void Store(const std::vector<int>& rules, bool on);
+    const std::string& PackageName(const PageRule& rule) const;
 
     HWND window_;
     const CleanerCore& core_;
@@ -60,6 +62,7 @@ class RulePage {
     std::vector<HWND> hint_;   // shown while the library is empty
     RuleListView list_;
     RulePageModel model_;
+    RuleLibrary library_; // as the last fill read it
     PackageRuleLines packages_;
     std::shared_ptr<const Winapp2Catalog> catalog_ = std::make_shared<const Winapp2Catalog>();
     std::vector<PageRule> winapp2Rules_; // of catalog_, all switched off

@@ -19,6 +19,10 @@ struct RuleListEntry {
     // the author follows the registered type.
     std::string version;
     std::string programName;
+    // The main process of a "Program" rule's program (ProcessName).
+    std::string processName;
+    // Sum.zcd [ProgramStatus] name is "True".
+    bool switchedOn = false;
 };
 
 // The registered rules in registration order; empty lines and "####" lines
@@ -57,16 +61,16 @@ class MarksOnlyCheckList : public CheckList {
 std::string RuleCaption(const std::string& author, const std::string& version, const std::string& name,
                         const std::string& programName);
 
-// Rebuilds the list, writes the list positions to temp.zcd [RUNI] and
-// restores the check marks from the switches in Sum.zcd.
+// Rebuilds the list from the rules as read, writes the list positions to
+// temp.zcd [RUNI] and sets the check marks from their switches.
+void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list,
+                     const std::vector<RuleListEntry>& rules);
+// The same with the rules read now.
 void RefreshRuleList(const CleanerCore& core, UserInterface& ui, CheckList& list);
 
-// The name of the rule listed at the position (0 for the first line) by the
-// last refresh; empty when there is none.
-std::string NameAtPosition(const CleanerCore& core, int position);
-
-// Stores the check mark of every listed rule as its switch, with one write of
-// Sum.zcd.
-void StoreRuleSwitches(const CleanerCore& core, const CheckList& list);
+// Stores the check mark of every rule the list was refreshed with as its
+// switch, with one write of Sum.zcd.
+void StoreRuleSwitches(const CleanerCore& core, const std::vector<RuleListEntry>& rules,
+                       const CheckList& list);
 
 } // namespace zc

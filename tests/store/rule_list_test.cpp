@@ -113,7 +113,7 @@ TEST_F(RuleListTest, RestoresMarksFromSwitchesAndStoresEveryListedSwitchOnChange
     list_.SetChecked(0, true); // the user checks the fresh rule A
     {
         testing::TransferProbe sum(core_.PathOf(paths::kSum));
-        StoreRuleSwitches(core_, list_);
+        StoreRuleSwitches(core_, ReadRuleList(core_), list_);
         EXPECT_EQ(sum.writes, 1) << "one write of Sum.zcd per click";
     }
     EXPECT_EQ(Switch("A"), "True");

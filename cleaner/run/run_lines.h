@@ -1,0 +1,23 @@
+#pragma once
+// The pane lines a run or an analysis writes of its own: each rule's figures,
+// the totals and why a keep list stops it.
+#include "cleaner/engine/cleanup_report.h"
+#include "cleaner/store/keep_list_file.h"
+
+#include <string>
+#include <vector>
+
+namespace zc {
+
+// runningProgram: the rule's program when it is running, else "".
+std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram);
+
+std::string TotalLine(CleanupMode mode, const CleanupReport& report);
+
+// "[系统状态]正在执行规则  name（3/10）..." or its analysis form.
+std::string RuleStatus(CleanupMode mode, const std::string& name, int position, int count);
+
+// The lines that say why a keep list stops the run; none when it can be used.
+std::vector<std::string> KeepListStopLines(const RunKeepList& keep);
+
+} // namespace zc
