@@ -1,6 +1,6 @@
 #include "cleaner/winapp2/exclusions.h"
 
-#include "cleaner/winapp2/folder_targets.h"
+#include "cleaner/engine/folder_search.h"
 #include "common/winapp2/text16.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // An entry's FILE and PATH ExcludeKeys as the walk's keep hook: the files
 // they name stay, and so do the folders that hold them.
+#include "cleaner/engine/deletion_requests.h"
 #include "common/file_mask.h"
-#include "common/tree_walk.h"
 #include "common/winapp2/entry.h"
 #include "common/winapp2/variables.h"
 
@@ -12,7 +12,7 @@
 
 namespace zc::winapp2 {
 
-class Exclusions : public WalkKeep {
+class Exclusions : public RuleKeep {
   public:
     // The folders of the entry's exclusions as they are on this machine, by
     // the paths the walk builds. Nothing when an exclusion cannot be placed
@@ -26,7 +26,7 @@ class Exclusions : public WalkKeep {
     bool KeepsFile(const FileName& path, const TreeEntry& entry) override;
     bool KeepsFolder(const FileName& path, const TreeEntry& entry) override;
     // The folder (a walk's exact path) lies where everything is kept.
-    bool KeepsEverythingIn(const FileName& folder) const;
+    bool KeepsEverythingIn(const FileName& folder) const override;
 
   private:
     struct KeptPlace {

@@ -1,6 +1,6 @@
 #pragma once
-// The folders that a Winapp2 path names on this machine, its variables
-// expanded already: wildcards in any part are matched against what the
+// The folders that a path with wildcards among its folders names (a Winapp2
+// path, its variables expanded already): wildcards in any part are matched against what the
 // folders list, by handles, so that each folder found is the very one a walk
 // then sweeps.
 #include "common/file_tree.h"
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace zc::winapp2 {
+namespace zc {
 
 // A folder the path names, open until the visit returns.
 struct FoundFolder {
@@ -33,4 +33,4 @@ enum class FolderSearch {
 FolderSearch ForEachFolder(FileTree& tree, const std::u16string& path,
                            const std::function<void(const FoundFolder&)>& visit);
 
-} // namespace zc::winapp2
+} // namespace zc

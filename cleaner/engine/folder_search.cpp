@@ -1,11 +1,11 @@
-#include "cleaner/winapp2/folder_targets.h"
+#include "cleaner/engine/folder_search.h"
 
 #include "common/file_mask.h"
 #include "common/windows_path.h"
 
 #include <vector>
 
-namespace zc::winapp2 {
+namespace zc {
 namespace {
 
 bool IsSeparator(char16_t c) {
@@ -114,4 +114,4 @@ FolderSearch ForEachFolder(FileTree& tree, const std::u16string& path,
     return FolderSearch::Done;
 }
 
-} // namespace zc::winapp2
+} // namespace zc
