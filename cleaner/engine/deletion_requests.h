@@ -1,13 +1,16 @@
 #pragma once
 // What a rule asks the deletion engine to delete, in whichever language the
 // rule is written: the files in a folder by masks (flat or recursive), a
-// folder with everything in it, or one file. A script line's path is GBK
+// folder with everything in it, one file; a registry key with everything
+// below it or one value. A script line's path is GBK
 // text, so that the guard still sees a path cut inside a double-byte
 // character; a Winapp2 path is UTF-16, so that names outside GBK stay.
 #include "cleaner/engine/deletion_guard.h"
 #include "common/file_mask.h"
 #include "common/tree_walk.h"
+#include "common/winapp2/registry_path.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +37,12 @@ struct FileRequest {
     bool removeEmptiedFolders = false;
     // Tree: entries whose names begin with "." stay, and the folders holding them.
     bool dotNamesStay = false;
+};
+
+struct RegistryRequest {
+    winapp2::RegistryPath key;
+    std::optional<std::u16string> valueName; // none: the key with everything below it
+    std::string where;                       // "RegKey3"
 };
 
 // What a rule itself keeps beyond the user's keep list and age limit: its

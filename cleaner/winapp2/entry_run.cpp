@@ -1,10 +1,10 @@
 #include "cleaner/winapp2/entry_run.h"
 
+#include "cleaner/engine/reg_backup_file.h"
+#include "cleaner/engine/reg_key_lines.h"
+#include "cleaner/engine/windows_registry_tree.h"
 #include "cleaner/winapp2/file_keys.h"
-#include "cleaner/winapp2/reg_backup_file.h"
-#include "cleaner/winapp2/reg_key_lines.h"
 #include "cleaner/winapp2/reg_keys.h"
-#include "cleaner/winapp2/windows_registry_tree.h"
 #include "platform/gbk.h"
 
 namespace zc {

@@ -1,64 +1,13 @@
 #pragma once
-// The RegKeys of a Winapp2 entry: each deletes a key with everything below
-// it, or one value of a key, keeping what the entry's REG ExcludeKeys name.
-// A key that holds an excluded key is not deleted whole: its values and its
-// other subkeys go, the chain of keys down to the excluded one stays.
-//
-// Every target passes the registry guard first. In a cleanup, all that a
-// RegKey deletes is appended to the backup before anything of it is
-// deleted; when the backup cannot be written nothing of that RegKey is
-// deleted. An analysis plans the same items and deletes nothing, so it
-// lists exactly what a cleanup of the same registry deletes. A missing key
-// or value is no error: there is nothing to delete.
-//
-// The keys of the user's keep list stay the same way as excluded ones, for
-// every entry; the result counts what of them a RegKey reached.
-#include "cleaner/engine/cleanup_report.h"
-#include "cleaner/winapp2/registry_tree.h"
+// The RegKeys of a Winapp2 entry as registry requests: each a key with
+// everything below it or one value, keeping what the entry's REG ExcludeKeys
+// and the user's keep list name.
+#include "cleaner/engine/registry_deletion.h"
 #include "common/winapp2/entry.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zc {
-
-// Where the text of what is deleted goes first (a .reg file).
-class RegistryBackup {
-  public:
-    virtual ~RegistryBackup() = default;
-    // True once the text is stored; false when it could not be.
-    virtual bool Append(const std::u16string& regText) = 0;
-};
-
-// One deleted (or, in an analysis, deletable) item: a key with everything
-// below it counts once, as "HKCU\Software\Vendor\App\Recent"; a value on
-// its own as "HKCU\Software\Vendor\App\Settings|LastPath".
-struct RegistryItem {
-    std::u16string text;
-    bool isValue = false;
-};
-
-enum class RegKeyProblem {
-    Refused,      // the registry guard refused the target
-    Unreadable,   // a key whose content decides what goes could not be read: nothing deleted
-    BackupFailed, // the backup could not be written (or the key could not be read for it): nothing deleted
-    DeleteFailed, // the backup was written, but the key or value could not be deleted
-};
-
-struct RegKeyFinding {
-    RegKeyProblem problem;
-    std::string label;     // "RegKey3"
-    std::u16string target; // as items are written
-};
-
-struct RegKeyResult {
-    std::vector<RegistryItem> items;
-    std::vector<RegKeyFinding> findings;
-    // Keys and values a RegKey named that stayed for the keep list, and keys
-    // kept whole for it below a key that a RegKey named.
-    std::uint64_t keptByList = 0;
-};
 
 // The entry's RegKeys in order. The backup is used only by a cleanup.
 RegKeyResult RunRegKeys(const winapp2::Entry& entry, CleanupMode mode, RegistryTree& registry,

@@ -3,10 +3,10 @@
 // ExcludeKey keeps are deleted, and "reg import" of the backup brings back
 // every value with its type and bytes. Also the backup file's form, a
 // backup that cannot be written, the analysis and the pane's lines.
-#include "cleaner/winapp2/reg_backup_file.h"
-#include "cleaner/winapp2/reg_key_lines.h"
+#include "cleaner/engine/reg_backup_file.h"
+#include "cleaner/engine/reg_key_lines.h"
+#include "cleaner/engine/windows_registry_tree.h"
 #include "cleaner/winapp2/reg_keys.h"
-#include "cleaner/winapp2/windows_registry_tree.h"
 #include "common/winapp2/reader.h"
 #include "platform/gbk.h"
 #include "platform/wide_text.h"

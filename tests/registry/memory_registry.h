@@ -2,8 +2,8 @@
 // A registry in memory for registry cleaning: keys compared without case,
 // values with their types and bytes, and keys that refuse to be read or
 // deleted. A backup in memory that can be made to fail.
+#include "cleaner/engine/registry_tree.h"
 #include "cleaner/winapp2/reg_keys.h"
-#include "cleaner/winapp2/registry_tree.h"
 
 #include <functional>
 #include <map>

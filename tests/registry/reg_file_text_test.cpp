@@ -1,7 +1,7 @@
 // The .reg text of keys and values: every type in the form that gives its
 // bytes back, names escaped, long data folded, and the names no .reg file
 // can carry refused.
-#include "cleaner/winapp2/reg_file_text.h"
+#include "cleaner/engine/reg_file_text.h"
 #include "tests/registry/memory_registry.h"
 
 #include <gtest/gtest.h>

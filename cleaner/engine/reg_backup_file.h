@@ -2,7 +2,7 @@
 // A .reg file that "reg import" restores: UTF-16LE with a byte order mark
 // and CR LF line ends. It is made, with its header, by the first text
 // appended; each text is on the disk when Append returns true.
-#include "cleaner/winapp2/reg_keys.h"
+#include "cleaner/engine/registry_deletion.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cleaner/winapp2/windows_registry_tree.h"
+#include "cleaner/engine/windows_registry_tree.h"
 
 #include "platform/registry_root.h"
 #include "platform/wide_text.h"

@@ -1,4 +1,4 @@
-#include "cleaner/winapp2/reg_key_lines.h"
+#include "cleaner/engine/reg_key_lines.h"
 
 #include "platform/gbk.h"
 #include "platform/wide_text.h"

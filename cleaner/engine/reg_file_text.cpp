@@ -1,4 +1,4 @@
-#include "cleaner/winapp2/reg_file_text.h"
+#include "cleaner/engine/reg_file_text.h"
 
 namespace zc {
 namespace {

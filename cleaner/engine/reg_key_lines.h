@@ -1,7 +1,7 @@
 #pragma once
 // The cleanup pane's lines about an entry's RegKeys: GBK text, each ending
 // in CR LF. Letters GBK lacks become "?".
-#include "cleaner/winapp2/reg_keys.h"
+#include "cleaner/engine/registry_deletion.h"
 
 #include <string>
 

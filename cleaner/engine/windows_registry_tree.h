@@ -1,6 +1,6 @@
 #pragma once
 // The real registry, HKLM in its 64-bit view whatever the program's width.
-#include "cleaner/winapp2/registry_tree.h"
+#include "cleaner/engine/registry_tree.h"
 
 namespace zc {
 

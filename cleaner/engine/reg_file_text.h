@@ -4,7 +4,7 @@
 // every value in a form that restores its type and bytes exactly. Text
 // values print as quoted text where that gives the same bytes back, as
 // "hex(1):" otherwise; long hex data is folded into lines ending in "\".
-#include "cleaner/winapp2/registry_tree.h"
+#include "cleaner/engine/registry_tree.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "cleaner/winapp2/reg_backup_file.h"
+#include "cleaner/engine/reg_backup_file.h"
 
-#include "cleaner/winapp2/reg_file_text.h"
+#include "cleaner/engine/reg_file_text.h"
 
 #include <windows.h>
 
