@@ -6,6 +6,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace zc {
@@ -129,6 +130,38 @@ std::uint64_t IndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
     return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
 }
 
+using NtQueryInformationFileRoutine = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG,
+                                                       FILE_INFORMATION_CLASS);
+
+NtQueryInformationFileRoutine QueryInformationRoutine() {
+    static const NtQueryInformationFileRoutine routine =
+        reinterpret_cast<NtQueryInformationFileRoutine>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+    return routine;
+}
+
+// The attributes and the file number of an open file. Unlike
+// GetFileInformationByHandle it does not ask for the volume's serial number,
+// which the walk already has from the top folder and which costs a round trip
+// to the mount manager under Wine for every folder.
+struct AttributesAndIndex {
+    DWORD attributes = 0;
+    std::uint64_t index = 0;
+};
+
+std::optional<AttributesAndIndex> AttributesAndIndexOf(HANDLE handle) {
+    constexpr auto kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+    const NtQueryInformationFileRoutine query = QueryInformationRoutine();
+    FILE_BASIC_INFO basic{};
+    LARGE_INTEGER index{};
+    IO_STATUS_BLOCK status{};
+    if (!query || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) ||
+        query(handle, &status, &index, sizeof(index), kFileInternalInformation) < 0) {
+        return std::nullopt;
+    }
+    return AttributesAndIndex{basic.FileAttributes, static_cast<std::uint64_t>(index.QuadPart)};
+}
+
 // The reparse tag of what the path names, the link itself when it is one.
 DWORD ReparseTagAt(const std::wstring& path) {
     WIN32_FIND_DATAW data;
@@ -227,10 +260,9 @@ class WindowsTree : public FileTree {
             return 0;
         }
         // Still the plain folder that was listed, not a link put in its place.
-        BY_HANDLE_FILE_INFORMATION information;
-        if (!GetFileInformationByHandle(handle, &information) ||
-            (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-            (entry.file != 0 && IndexOf(information) != entry.file)) {
+        const std::optional<AttributesAndIndex> information = AttributesAndIndexOf(handle);
+        if (!information || (information->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            (entry.file != 0 && information->index != entry.file)) {
             CloseHandle(handle);
             return 0;
         }
