@@ -36,6 +36,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     std::atexit(EndProcessAtOnce);
     zc::CreateProcessState(programDirectory);
 
-    exitCode = zc::RunMainWindow(zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER, ZC_WINAPP2_URL), showCommand);
+    HWND window = zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER, ZC_WINAPP2_URL);
+    exitCode = zc::RunMainWindow(window, zc::MainWindow::FirstShowCommand(window, showCommand));
     return exitCode;
 }

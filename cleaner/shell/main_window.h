@@ -27,6 +27,10 @@ class MainWindow : public UserInterface {
     // winapp2Url: the address "更新 Winapp2 规则库" downloads the library from.
     static HWND Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer,
                        const std::string& winapp2Url = {});
+    // How to show the window first for the show command the program was
+    // started with: maximised when it was maximised as it closed last time,
+    // unless the start asks for a minimised or hidden window.
+    static int FirstShowCommand(HWND window, int requested);
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ShowTimedMessage(const std::string& text, const std::string& caption) override;
@@ -50,6 +54,7 @@ class MainWindow : public UserInterface {
 
     void CreateControls();
     void FitLayout();
+    void FitToClientArea();
     void OnCreated();
     void OnCommand(int id, int code);
     void OnNotify(const NMHDR* header);
@@ -105,6 +110,7 @@ class MainWindow : public UserInterface {
     // handler goes on with a destroyed window.
     int runningHandlers_ = 0;
     bool destroyPending_ = false;
+    bool startMaximised_ = false; // as the window closed last time
 };
 
 } // namespace zc
