@@ -37,6 +37,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     zc::CreateProcessState(programDirectory);
 
     HWND window = zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER, ZC_WINAPP2_URL);
-    exitCode = zc::RunMainWindow(window, zc::MainWindow::FirstShowCommand(window, showCommand));
+    zc::MainWindow::ShowAtStart(window, showCommand);
+    exitCode = zc::RunMainLoop(window);
     return exitCode;
 }

@@ -329,10 +329,16 @@ void MainWindow::FitToClientArea() {
     rulePage_.FitColumnWidth();
 }
 
-int MainWindow::FirstShowCommand(HWND window, int requested) {
+void MainWindow::ShowAtStart(HWND window, int showCommand) {
+    if (window == nullptr) {
+        return;
+    }
+    ShowWindow(window, showCommand);
     const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    const bool plainShow = requested == SW_SHOWNORMAL || requested == SW_SHOW || requested == SW_SHOWDEFAULT;
-    return self != nullptr && self->startMaximised_ && plainShow ? SW_SHOWMAXIMIZED : requested;
+    if (self->startMaximised_ && IsWindowVisible(window) && !IsIconic(window)) {
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+    }
+    UpdateWindow(window);
 }
 
 void MainWindow::OnCreated() {

@@ -27,10 +27,11 @@ class MainWindow : public UserInterface {
     // winapp2Url: the address "更新 Winapp2 规则库" downloads the library from.
     static HWND Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer,
                        const std::string& winapp2Url = {});
-    // How to show the window first for the show command the program was
-    // started with: maximised when it was maximised as it closed last time,
-    // unless the start asks for a minimised or hidden window.
-    static int FirstShowCommand(HWND window, int requested);
+    // Shows the window for the show command the program was started with
+    // (which the system may take from the program that started it), then
+    // maximised when it was maximised as it closed last time, unless it was
+    // asked for minimised or hidden.
+    static void ShowAtStart(HWND window, int showCommand);
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ShowTimedMessage(const std::string& text, const std::string& caption) override;

@@ -209,14 +209,29 @@ TEST_F(MainWindowSizeTest, ADpiChangeScalesTheRoomBeyondTheFirstSize) {
     EXPECT_EQ(scaled.right, ScaleToDpi(552, 192));
 }
 
-// Closed at a size and place, or maximised, the window opens so again; the
-// start's own show command wins when it asks for a minimised window.
+// Closed at a size and place, or maximised, the window opens so again; a
+// start that asks for a minimised window gets one.
 TEST_F(MainWindowSizeTest, TheNextStartOpensAsTheWindowClosed) {
-    for (const bool maximised : {false, true}) {
-        SCOPED_TRACE(maximised ? "maximised" : "not maximised");
+    const struct {
+        bool maximised;
+        int showCommand;
+        bool zoomed;
+        bool iconic;
+    } cases[] = {
+        {false, SW_SHOWNORMAL, false, false},
+        {true, SW_SHOWNORMAL, true, false},
+        {true, SW_SHOWDEFAULT, true, false},
+        {true, SW_SHOWMINNOACTIVE, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.maximised ? "maximised" : "not maximised") + ", show command " +
+                     std::to_string(c.showCommand));
+        ShowWindow(window_, SW_SHOWNORMAL);
         SetWindowPos(window_, nullptr, 120, 90, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(window_, maximised ? SW_MAXIMIZE : SW_SHOWNORMAL);
-        ASSERT_EQ(IsZoomed(window_) != FALSE, maximised);
+        if (c.maximised) {
+            ShowWindow(window_, SW_MAXIMIZE);
+        }
+        ASSERT_EQ(IsZoomed(window_) != FALSE, c.maximised);
         Close();
 
         Start();
@@ -224,11 +239,11 @@ TEST_F(MainWindowSizeTest, TheNextStartOpensAsTheWindowClosed) {
         placement.length = sizeof(placement);
         GetWindowPlacement(window_, &placement);
         EXPECT_EQ(EdgesOf(placement.rcNormalPosition), (Edges{120, 90, 1120, 790}));
-        EXPECT_EQ(MainWindow::FirstShowCommand(window_, SW_SHOWMINNOACTIVE), SW_SHOWMINNOACTIVE);
-        ShowWindow(window_, MainWindow::FirstShowCommand(window_, SW_SHOWNORMAL));
-        EXPECT_EQ(IsZoomed(window_) != FALSE, maximised);
-        EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{});
-        if (maximised) {
+        MainWindow::ShowAtStart(window_, c.showCommand);
+        EXPECT_EQ(IsZoomed(window_) != FALSE, c.zoomed);
+        EXPECT_EQ(IsIconic(window_) != FALSE, c.iconic);
+        if (c.zoomed) {
+            EXPECT_EQ(testing::LayoutProblemsOnEveryPage(window_), std::vector<std::string>{});
             testing::ClickTab(window_, 1);
             EXPECT_GE(testing::AreaOf(GetDlgItem(window_, ids::kRuleList)), 2 * 528 * 150);
         }
@@ -252,7 +267,8 @@ TEST_F(MainWindowSizeTest, APlaceOffEveryMonitorOrTooSmallIsNotTaken) {
         WriteWindowPlace(core_, c.kept);
         Start();
         EXPECT_EQ(EdgesOf(Outer()), c.opened) << c.kept.left;
-        EXPECT_EQ(MainWindow::FirstShowCommand(window_, SW_SHOWNORMAL), SW_SHOWNORMAL) << c.kept.left;
+        MainWindow::ShowAtStart(window_, SW_SHOWNORMAL);
+        EXPECT_FALSE(IsZoomed(window_)) << c.kept.left;
     }
 }
 
