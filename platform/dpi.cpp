@@ -61,10 +61,12 @@ void ResizeClientArea(HWND window, int width, int height) {
     }
     SIZE outer{frame.right - frame.left, frame.bottom - frame.top};
     SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that wraps onto a second line takes more than one line's room.
+    // The frame can differ from the one computed: a menu bar that wraps onto
+    // a second line takes more than one line's room, and a system that draws
+    // frames at one DPI only draws them smaller than computed for another.
     RECT client{};
     GetClientRect(window, &client);
-    if (client.right < width || client.bottom < height) {
+    if (client.right != width || client.bottom != height) {
         outer.cx += width - client.right;
         outer.cy += height - client.bottom;
         SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -2,6 +2,7 @@
 
 #include "platform/dpi.h"
 #include "platform/ui_font.h"
+#include "platform/window_property.h"
 #include "platform/window_text.h"
 
 #include <commctrl.h>
@@ -15,15 +16,6 @@ namespace {
 constexpr const wchar_t* kPlaceCorner = L"ZcPlaceCorner";
 constexpr const wchar_t* kPlaceSize = L"ZcPlaceSize";
 
-HANDLE PackPair(int low, int high) {
-    return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(MAKELONG(low, high)));
-}
-
-POINT UnpackPair(HANDLE packed) {
-    const auto value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(packed));
-    return POINT{static_cast<short>(LOWORD(value)), static_cast<short>(HIWORD(value))};
-}
-
 void ShowAtDpi(HWND child, const RECT& place, int dpi) {
     const RECT scaled = ScaledPlace(place, dpi);
     SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
@@ -31,7 +23,7 @@ void ShowAtDpi(HWND child, const RECT& place, int dpi) {
 }
 
 BOOL CALLBACK ReplaceChild(HWND child, LPARAM dpi) {
-    if (GetPropW(child, kPlaceSize) != nullptr) {
+    if (HasDesignPlace(child)) {
         ShowAtDpi(child, DesignPlace(child), static_cast<int>(dpi));
     }
     return TRUE;
@@ -51,14 +43,14 @@ RECT ScaledPlace(const RECT& place, int dpi) {
 }
 
 void PlaceChild(HWND child, int x, int y, int width, int height) {
-    SetPropW(child, kPlaceCorner, PackPair(x, y));
-    SetPropW(child, kPlaceSize, PackPair(width, height));
+    SetPairProperty(child, kPlaceCorner, x, y);
+    SetPairProperty(child, kPlaceSize, width, height);
     ShowAtDpi(child, RECT{x, y, x + width, y + height}, WindowDpi(GetParent(child)));
 }
 
 RECT DesignPlace(HWND child) {
-    const POINT corner = UnpackPair(GetPropW(child, kPlaceCorner));
-    const POINT size = UnpackPair(GetPropW(child, kPlaceSize));
+    const POINT corner = PairProperty(child, kPlaceCorner);
+    const POINT size = PairProperty(child, kPlaceSize);
     return RECT{corner.x, corner.y, corner.x + size.x, corner.y + size.y};
 }
 
@@ -94,7 +86,11 @@ void CentreOverOwner(HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FitClientAreaToChildren(HWND window, int margin) {
+bool HasDesignPlace(HWND child) {
+    return GetPropW(child, kPlaceSize) != nullptr;
+}
+
+SIZE ClientAreaForChildren(HWND window, int margin) {
     POINT end{0, 0};
     HWND statusBar = nullptr;
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -116,10 +112,21 @@ void FitClientAreaToChildren(HWND window, int margin) {
         GetWindowRect(statusBar, &rect);
         statusHeight = rect.bottom - rect.top;
     }
-    ResizeClientArea(window, end.x + gap, end.y + gap + statusHeight);
-    if (statusBar != nullptr) {
-        SendMessageW(statusBar, WM_SIZE, 0, 0); // moves to the new bottom
+    return SIZE{end.x + gap, end.y + gap + statusHeight};
+}
+
+void KeepStatusBarAtBottom(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsStatusBar(child)) {
+            SendMessageW(child, WM_SIZE, 0, 0);
+        }
     }
+}
+
+void FitClientAreaToChildren(HWND window, int margin) {
+    const SIZE area = ClientAreaForChildren(window, margin);
+    ResizeClientArea(window, area.cx, area.cy);
+    KeepStatusBarAtBottom(window);
 }
 
 } // namespace zc

@@ -30,9 +30,18 @@ void RescaleForDpi(HWND window, WPARAM wParam, LPARAM lParam);
 // Places the top-level window in the middle of its owner.
 void CentreOverOwner(HWND window);
 
-// Sizes the top-level window so that its client area ends margin (at 96 DPI)
-// after its rightmost and lowest child, leaving room below for a status bar,
-// which then takes its place at the bottom.
+// Whether the child was given a 96-DPI rectangle.
+bool HasDesignPlace(HWND child);
+
+// The client area that ends margin (at 96 DPI) after the rightmost and
+// lowest child as they are now, with room below for a status bar.
+SIZE ClientAreaForChildren(HWND window, int margin);
+
+// The window's status bar (if any) takes its place at the bottom.
+void KeepStatusBarAtBottom(HWND window);
+
+// Sizes the top-level window to ClientAreaForChildren; the status bar then
+// takes its place at the bottom.
 void FitClientAreaToChildren(HWND window, int margin);
 
 } // namespace zc

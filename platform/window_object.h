@@ -165,19 +165,26 @@ inline void RunModalWindow(HWND owner, HWND window, HWND focus) {
     }
 }
 
-// Shows the main window and runs the message loop until it is destroyed;
+// Runs the message loop of the shown main window until it is destroyed;
 // returns the exit code (1 when there is no window).
-inline int RunMainWindow(HWND window, int showCommand) {
+inline int RunMainLoop(HWND window) {
     if (window == nullptr) {
         return 1;
     }
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         DispatchMainWindowMessage(window, message);
     }
     return static_cast<int>(message.wParam);
+}
+
+// Shows the main window and runs its message loop.
+inline int RunMainWindow(HWND window, int showCommand) {
+    if (window != nullptr) {
+        ShowWindow(window, showCommand);
+        UpdateWindow(window);
+    }
+    return RunMainLoop(window);
 }
 
 } // namespace zc

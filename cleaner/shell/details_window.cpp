@@ -4,6 +4,7 @@
 #include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_growth.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
@@ -34,13 +35,13 @@ class DetailsWindow {
     }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (AnswerGrowthMessage(window_, message, wParam, lParam, 0)) {
+            return 0;
+        }
         switch (message) {
         case WM_CREATE:
             CreateList();
             Show(report_);
-            return 0;
-        case WM_SIZE:
-            MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
         case WM_SETFOCUS:
             SetFocus(list_);
@@ -66,10 +67,12 @@ class DetailsWindow {
     }
 
   private:
+    // The list fills the window, which is never smaller than at first.
     void CreateList() {
         list_ = CreateChild(window_, WC_LISTVIEWW, "",
                             WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0, 0,
-                            0, 0, kListId, WS_EX_CLIENTEDGE);
+                            704, 380, kListId, WS_EX_CLIENTEDGE);
+        AnchorChild(list_, kTakesAllRoom);
         SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
         const struct {
             const char* title;
@@ -86,6 +89,7 @@ class DetailsWindow {
             SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
         }
         ApplyChineseFont(window_);
+        FitSmallestSizeToChildren(window_, 0);
     }
 
     LRESULT OnNotify(NMHDR* header) {
@@ -111,7 +115,8 @@ class DetailsWindow {
     }
 
     void FillItem(LVITEMW& item) {
-        if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= order_.size()) {
+        if (!(item.mask & LVIF_TEXT) || item.iItem < 0 ||
+            static_cast<std::size_t>(item.iItem) >= order_.size()) {
             return;
         }
         const std::size_t row = order_[static_cast<std::size_t>(item.iItem)];
@@ -175,8 +180,8 @@ HWND ShowDetailsWindow(HWND owner, std::shared_ptr<const CleanupReport> report) 
         GetWindowRect(owner, &ownerRect);
         const int dpi = WindowDpi(owner);
         window = CreateWindowExW(0, kDetailsWindowClass, L"", WS_OVERLAPPEDWINDOW, ownerRect.left + 30,
-                                 ownerRect.top + 30, ScaleToDpi(720, dpi), ScaleToDpi(420, dpi), owner, nullptr,
-                                 instance, &report);
+                                 ownerRect.top + 30, ScaleToDpi(720, dpi), ScaleToDpi(420, dpi), owner,
+                                 nullptr, instance, &report);
     }
     if (window != nullptr) {
         ShowWindow(window, SW_SHOWNORMAL);

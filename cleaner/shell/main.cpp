@@ -36,6 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     std::atexit(EndProcessAtOnce);
     zc::CreateProcessState(programDirectory);
 
-    exitCode = zc::RunMainWindow(zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER, ZC_WINAPP2_URL), showCommand);
+    HWND window = zc::MainWindow::Create(instance, zc::Core(), ZC_NOTICE_SERVER, ZC_WINAPP2_URL);
+    zc::MainWindow::ShowAtStart(window, showCommand);
+    exitCode = zc::RunMainLoop(window);
     return exitCode;
 }

@@ -11,6 +11,7 @@
 #include "cleaner/shell/details_window.h"
 #include "cleaner/shell/initialisation.h"
 #include "cleaner/shell/keep_list_window.h"
+#include "cleaner/shell/kept_placement.h"
 #include "cleaner/shell/restore_window.h"
 #include "cleaner/shell/running_programs_question.h"
 #include "cleaner/shell/status_texts.h"
@@ -22,6 +23,7 @@
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
+#include "platform/window_growth.h"
 #include "platform/window_layout.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
@@ -143,8 +145,7 @@ HWND MainWindow::Create(HINSTANCE instance, const CleanerCore& core, const std::
     RegisterWindowClass(instance, kMainWindowClass, Procedure);
     const CreateArguments arguments{&core, &noticeServer, &winapp2Url};
     const int dpi = WindowDpi(nullptr);
-    return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, ScaleToDpi(50, dpi),
+    return CreateWindowExW(0, kMainWindowClass, L"Zephon Cleaner", WS_OVERLAPPEDWINDOW, ScaleToDpi(50, dpi),
                            ScaleToDpi(50, dpi), ScaleToDpi(554, dpi), ScaleToDpi(369, dpi), nullptr,
                            CreateMainMenu(), instance, const_cast<CreateArguments*>(&arguments));
 }
@@ -162,7 +163,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         CreateControls();
+        startMaximised_ = RestoreKeptPlacement(window_, core_);
         OnCreated();
+        return 0;
+    case WM_SIZE:
+        FollowClientArea(window_, wParam);
+        FitToClientArea();
+        return 0;
+    case WM_GETMINMAXINFO:
+        LimitToSmallestSize(window_, reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case WM_COMMAND:
         return AsHandler([this, wParam] { OnCommand(LOWORD(wParam), HIWORD(wParam)); });
@@ -237,6 +246,7 @@ LRESULT MainWindow::AsHandler(const std::function<void()>& handler) {
 void MainWindow::CreateControls() {
     tabs_ = CreateChild(window_, WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 552,
                         304, ids::kTabs);
+    AnchorChild(tabs_, kTakesAllRoom);
     const char* pageNames[] = {"首页", "应用程序", "清理"};
     for (int i = 0; i < 3; ++i) {
         std::wstring name = ToWide(pageNames[i]);
@@ -280,6 +290,11 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
     };
     cleanupLog_ = pages_[2].back();
+    // The pane takes the room; the frame of the buttons grows down beside it
+    // with "清屏" at its foot.
+    AnchorChild(cleanupLog_, kTakesAllRoom);
+    AnchorChild(pages_[2].front(), EdgeShares{0, 0, 0, 100});
+    AnchorChild(GetDlgItem(window_, ids::kClearLog), EdgeShares{0, 100, 0, 100});
     FillAgeChoice();
     for (HWND box :
          {GetDlgItem(window_, ids::kAnnouncement), GetDlgItem(window_, ids::kUpdateNote), cleanupLog_}) {
@@ -294,16 +309,36 @@ void MainWindow::CreateControls() {
     ShowPage(0);
 }
 
-// The labels of "首页" take the width their text needs; the window holds the
-// tab control with the status bar below it, whose one part spans it.
+// The labels of "首页" take the width their text needs; at its smallest the
+// window holds the tab control with the status bar below it.
 void MainWindow::FitLayout() {
     for (HWND label : {pages_[0][0], pages_[0][1]}) {
         WidenToText(label);
     }
     rulePage_.FitLayout();
-    int width = ScaleToDpi(999, WindowDpi(window_));
+    FitSmallestSizeToChildren(window_, 0);
+    FitToClientArea();
+}
+
+// The status bar's one part spans it; the rule list's column spans the list.
+void MainWindow::FitToClientArea() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    int width = std::max<int>(ScaleToDpi(999, WindowDpi(window_)), client.right);
     SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&width));
-    FitClientAreaToChildren(window_, 0);
+    rulePage_.FitColumnWidth();
+}
+
+void MainWindow::ShowAtStart(HWND window, int showCommand) {
+    if (window == nullptr) {
+        return;
+    }
+    ShowWindow(window, showCommand);
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self->startMaximised_ && IsWindowVisible(window) && !IsIconic(window)) {
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+    }
+    UpdateWindow(window);
 }
 
 void MainWindow::OnCreated() {
@@ -631,6 +666,7 @@ void MainWindow::OnDestroy() {
         initialisation_ = nullptr;
     }
     SetStatus(status::kClosing);
+    KeepPlacement(window_, core_);
     DeleteOneFile(core_.PathOf(paths::kListPositions));
 }
 

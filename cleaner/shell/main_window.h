@@ -27,6 +27,11 @@ class MainWindow : public UserInterface {
     // winapp2Url: the address "更新 Winapp2 规则库" downloads the library from.
     static HWND Create(HINSTANCE instance, const CleanerCore& core, const std::string& noticeServer,
                        const std::string& winapp2Url = {});
+    // Shows the window for the show command the program was started with
+    // (which the system may take from the program that started it), then
+    // maximised when it was maximised as it closed last time, unless it was
+    // asked for minimised or hidden.
+    static void ShowAtStart(HWND window, int showCommand);
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ShowTimedMessage(const std::string& text, const std::string& caption) override;
@@ -50,6 +55,7 @@ class MainWindow : public UserInterface {
 
     void CreateControls();
     void FitLayout();
+    void FitToClientArea();
     void OnCreated();
     void OnCommand(int id, int code);
     void OnNotify(const NMHDR* header);
@@ -105,6 +111,7 @@ class MainWindow : public UserInterface {
     // handler goes on with a destroyed window.
     int runningHandlers_ = 0;
     bool destroyPending_ = false;
+    bool startMaximised_ = false; // as the window closed last time
 };
 
 } // namespace zc

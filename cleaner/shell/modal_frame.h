@@ -39,10 +39,12 @@ inline bool AnswerModalFrameMessage(HWND window, UINT message, WPARAM wParam, LP
 
 // The modal window of the class over owner, titled, placed and sized in
 // 96-DPI units scaled to the owner's DPI; state reaches the procedure as the
-// creation parameter. Null when it could not be made, or when one is open
-// already: that one comes to the front instead.
+// creation parameter. A resizable one has a sizing border and a maximise
+// button. Null when it could not be made, or when one is open already: that
+// one comes to the front instead.
 inline HWND OpenModalFrame(HWND owner, const wchar_t* className, WNDPROC procedure, void* state,
-                           const std::string& title, int x, int y, int width, int height) {
+                           const std::string& title, int x, int y, int width, int height,
+                           bool resizable = false) {
     if (HWND open = FindOwnedWindow(owner, className)) {
         SetForegroundWindow(open);
         return nullptr;
@@ -50,7 +52,8 @@ inline HWND OpenModalFrame(HWND owner, const wchar_t* className, WNDPROC procedu
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     RegisterWindowClass(instance, className, procedure, COLOR_BTNFACE);
     const int dpi = WindowDpi(owner);
-    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, className, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | (resizable ? WS_THICKFRAME | WS_MAXIMIZEBOX : 0);
+    HWND window = CreateWindowExW(resizable ? 0 : WS_EX_DLGMODALFRAME, className, L"", style,
                                   ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(width, dpi),
                                   ScaleToDpi(height, dpi), owner, nullptr, instance, state);
     if (window != nullptr) {

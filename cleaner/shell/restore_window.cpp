@@ -11,7 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
-#include "platform/window_layout.h"
+#include "platform/window_growth.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
 
@@ -22,6 +22,8 @@
 
 namespace zc {
 namespace {
+
+constexpr int kRestoreMargin = 8;
 
 struct RestoreState {
     const CleanerCore& core;
@@ -193,13 +195,12 @@ LRESULT CALLBACK RestoreProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         }
         return 0;
     }
-    case WM_DPICHANGED:
-        RescaleForDpi(window, wParam, lParam);
-        return 0;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return AnswerGrowthMessage(window, message, wParam, lParam, kRestoreMargin)
+               ? 0
+               : DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -207,25 +208,32 @@ LRESULT CALLBACK RestoreProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 void ShowRestoreWindow(HWND owner, const CleanerCore& core) {
     RestoreState state{core, {}, {}};
     HWND window = OpenModalFrame(owner, kRestoreWindowClass, RestoreProcedure, &state, "恢复已清理的文件", 60,
-                                 60, 656, 460);
+                                 60, 656, 460, true);
     if (window == nullptr) {
         return;
     }
     const DWORD list = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
     HWND runs = CreateChild(window, WC_LISTVIEWW, "", list | LVS_SINGLESEL, 8, 8, 624, 120, kRestoreRuns,
                             WS_EX_CLIENTEDGE);
-    CreateChild(window, L"STATIC", "搜索文件：", WS_VISIBLE | SS_CENTERIMAGE, 8, 136, 72, 24,
-                kRestoreSearchLabel);
-    CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 136, 552, 24,
-                kRestoreSearch, WS_EX_CLIENTEDGE);
+    HWND label = CreateChild(window, L"STATIC", "搜索文件：", WS_VISIBLE | SS_CENTERIMAGE, 8, 136, 72, 24,
+                             kRestoreSearchLabel);
+    HWND search = CreateChild(window, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 80, 136, 552, 24,
+                              kRestoreSearch, WS_EX_CLIENTEDGE);
     HWND files =
         CreateChild(window, WC_LISTVIEWW, "", list, 8, 168, 624, 200, kRestoreFiles, WS_EX_CLIENTEDGE);
-    CreateChild(window, L"BUTTON", "恢复整次清理", WS_VISIBLE | WS_TABSTOP, 8, 376, 144, 32,
-                kRestoreRunButton);
-    CreateChild(window, L"BUTTON", "恢复所选文件", WS_VISIBLE | WS_TABSTOP, 160, 376, 144, 32,
-                kRestoreSelectedButton);
-    CreateChild(window, L"BUTTON", "导入注册表备份", WS_VISIBLE | WS_TABSTOP, 312, 376, 160, 32,
-                kRestoreRegistryButton);
+    // The runs take a quarter of the extra height, the files of a run the rest.
+    AnchorChild(runs, EdgeShares{0, 0, 100, 25});
+    AnchorChild(label, EdgeShares{0, 25, 0, 25});
+    AnchorChild(search, EdgeShares{0, 25, 100, 25});
+    AnchorChild(files, EdgeShares{0, 25, 100, 100});
+    for (HWND button : {CreateChild(window, L"BUTTON", "恢复整次清理", WS_VISIBLE | WS_TABSTOP, 8, 376, 144,
+                                    32, kRestoreRunButton),
+                        CreateChild(window, L"BUTTON", "恢复所选文件", WS_VISIBLE | WS_TABSTOP, 160, 376, 144,
+                                    32, kRestoreSelectedButton),
+                        CreateChild(window, L"BUTTON", "导入注册表备份", WS_VISIBLE | WS_TABSTOP, 312, 376,
+                                    160, 32, kRestoreRegistryButton)}) {
+        AnchorChild(button, EdgeShares{0, 100, 0, 100});
+    }
     for (HWND view : {runs, files}) {
         SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
     }
@@ -234,7 +242,7 @@ void ShowRestoreWindow(HWND owner, const CleanerCore& core) {
         {{"清理时间", 140}, {"规则", 160}, {"可恢复的文件", 90}, {"大小", 70}, {"磁盘", 40}, {"记录", 110}});
     AddColumns(files, {{"原来的位置", 500}, {"大小", 100}});
     ApplyChineseFont(window);
-    FitClientAreaToChildren(window, 8);
+    FitSmallestSizeToChildren(window, kRestoreMargin);
     FillRuns(window, state);
     RunModalWindow(owner, window, runs);
 }

@@ -49,14 +49,18 @@ void RuleListView::Attach(HWND listView) {
 }
 
 void RuleListView::FitColumn() {
-    RECT client{};
-    GetClientRect(list_, &client);
-    SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, client.right - client.left);
+    FitColumnWidth();
     const auto old = reinterpret_cast<HIMAGELIST>(SendMessageW(
         list_, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(MakeMarks(WindowDpi(list_)))));
     if (old != nullptr) {
         ImageList_Destroy(old);
     }
+}
+
+void RuleListView::FitColumnWidth() {
+    RECT client{};
+    GetClientRect(list_, &client);
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, client.right - client.left);
 }
 
 void RuleListView::Show(const RulePageModel& model) {

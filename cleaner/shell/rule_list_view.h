@@ -30,6 +30,7 @@ class RuleListView {
     HWND Handle() const { return list_; }
     // The one column takes the list's whole width; the marks follow the DPI.
     void FitColumn();
+    void FitColumnWidth();
     // Shows the model's rows anew; the selection stays on its row number.
     void Show(const RulePageModel& model);
     // Draws the rows first to last again, after their marks or counts changed.

@@ -6,6 +6,7 @@
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/store/rule_list.h"
 #include "platform/gbk.h"
+#include "platform/window_growth.h"
 #include "platform/window_layout.h"
 #include "platform/window_text.h"
 
@@ -50,11 +51,22 @@ void RulePage::Create() {
         CreateChild(window_, L"BUTTON", "下载 Winapp2 规则库", WS_TABSTOP | BS_PUSHBUTTON, 136, 240, 160, 28,
                     ids::kDownloadWinapp2),
     };
+    // The list and the contents box share the extra height, the search row
+    // keeps its own; the line on where rules come from stays below the list.
+    AnchorChild(list, EdgeShares{0, 0, 100, 50});
+    AnchorChild(contents_, EdgeShares{0, 50, 100, 100});
+    for (HWND control : hint_) {
+        AnchorChild(control, EdgeShares{0, 50, 0, 50});
+    }
 }
 
 void RulePage::FitLayout() {
     WidenToText(applyingOnly_);
     list_.FitColumn();
+}
+
+void RulePage::FitColumnWidth() {
+    list_.FitColumnWidth();
 }
 
 void RulePage::SetShown(bool shown) {

@@ -27,6 +27,8 @@ class RulePage {
     // Creates the page's controls, hidden, in their Tab order.
     void Create();
     void FitLayout();
+    // After the list changed its width.
+    void FitColumnWidth();
     void SetShown(bool shown);
     // Lists the rules as they are on disk now, with the entries of the catalog.
     void Fill(std::shared_ptr<const Winapp2Catalog> catalog);

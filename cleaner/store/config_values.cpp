@@ -8,6 +8,21 @@
 #include "platform/profile.h"
 
 namespace zc {
+namespace {
+
+constexpr const char* kWindowSection = "MainWindow";
+
+// A coordinate: an optional minus sign and at most six digits.
+bool ReadCoordinate(const std::string& text, int& value) {
+    const std::string digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoi(text);
+    return true;
+}
+
+} // namespace
 
 void AddToRuleCounter(const CleanerCore& core, const std::string& type, int delta) {
     const std::string path = core.PathOf(paths::kSum);
@@ -76,6 +91,30 @@ int ReadAgeLimitDays(const CleanerCore& core) {
 
 void WriteAgeLimitDays(const CleanerCore& core, int days) {
     WriteIniValue(core.PathOf(paths::kOptions), "Cleaning", "OlderThan", std::to_string(days));
+}
+
+bool ReadWindowPlace(const CleanerCore& core, WindowPlace& place) {
+    const std::string path = core.PathOf(paths::kOptions);
+    WindowPlace read;
+    const bool whole = ReadCoordinate(ReadIniValue(path, kWindowSection, "Left"), read.left) &&
+                       ReadCoordinate(ReadIniValue(path, kWindowSection, "Top"), read.top) &&
+                       ReadCoordinate(ReadIniValue(path, kWindowSection, "Right"), read.right) &&
+                       ReadCoordinate(ReadIniValue(path, kWindowSection, "Bottom"), read.bottom);
+    if (!whole || read.right <= read.left || read.bottom <= read.top) {
+        return false;
+    }
+    read.maximised = ReadIniValue(path, kWindowSection, "Maximized") == "True";
+    place = read;
+    return true;
+}
+
+void WriteWindowPlace(const CleanerCore& core, const WindowPlace& place) {
+    const std::string path = core.PathOf(paths::kOptions);
+    WriteIniValue(path, kWindowSection, "Left", std::to_string(place.left));
+    WriteIniValue(path, kWindowSection, "Top", std::to_string(place.top));
+    WriteIniValue(path, kWindowSection, "Right", std::to_string(place.right));
+    WriteIniValue(path, kWindowSection, "Bottom", std::to_string(place.bottom));
+    WriteIniValue(path, kWindowSection, "Maximized", place.maximised ? "True" : "False");
 }
 
 } // namespace zc

@@ -39,4 +39,19 @@ bool ReadAgeLimitText(const std::string& text, int& days);
 int ReadAgeLimitDays(const CleanerCore& core);
 void WriteAgeLimitDays(const CleanerCore& core, int days);
 
+// Options.zcd [MainWindow] Left, Top, Right and Bottom: the main window's
+// rectangle when it is neither maximised nor minimised, in the workspace
+// coordinates of GetWindowPlacement; Maximized "True" when it was maximised
+// as it closed.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool maximised = false;
+};
+// False when the options hold no whole rectangle of some width and height.
+bool ReadWindowPlace(const CleanerCore& core, WindowPlace& place);
+void WriteWindowPlace(const CleanerCore& core, const WindowPlace& place);
+
 } // namespace zc

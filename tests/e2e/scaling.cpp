@@ -1,6 +1,7 @@
 // Both programs on a display at 100, 150 and 200 percent, as Wine sets it
 // from the registry value LogPixels: every window comes up with its places
 // and font scaled from their 96-DPI values, and a picture of each is saved.
+// At 150 percent the cleaner is also maximised and started again.
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/shell/command_ids.h"
 #include "cleaner/shell/delete_rule_window.h"
@@ -15,6 +16,7 @@
 #include "tests/e2e/screen_dpi.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/e2e/step.h"
+#include "tests/support/layout_check.h"
 
 #include <string>
 
@@ -75,6 +77,45 @@ void ShowMaker(const std::string& folder, const std::string& package, const Rule
     maker.Close();
 }
 
+// While it lives, Wine places the cleaner's windows itself (and draws their
+// frames) instead of leaving that to a window manager, which the virtual
+// display lacks: a maximised window covers the screen as it would on Windows.
+class WinePlacesCleanerWindows {
+  public:
+    WinePlacesCleanerWindows() {
+        Require(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Managed", REG_SZ, L"N", 2 * sizeof(wchar_t)) ==
+                    ERROR_SUCCESS,
+                "Wine's setting for the cleaner's windows could not be written");
+    }
+    ~WinePlacesCleanerWindows() { RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey); }
+    WinePlacesCleanerWindows(const WinePlacesCleanerWindows&) = delete;
+    WinePlacesCleanerWindows& operator=(const WinePlacesCleanerWindows&) = delete;
+
+  private:
+    static constexpr const wchar_t* kProgramKey = L"Software\\Wine\\AppDefaults\\Zephon Cleaner.exe";
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\Zephon Cleaner.exe\\X11 Driver";
+};
+
+// Maximised as a click on its button maximises it, the window is closed; the
+// next start opens maximised, with the room on "应用程序" given to the rule
+// list.
+void ShowMaximised(CleanerSession& cleaner, const std::string& folder, int dpi, const std::string& percent) {
+    PostMessageW(cleaner.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Require(testing::WaitUntil([&] { return IsZoomed(cleaner.Window()) != FALSE; }, kPatienceMs),
+            "the main window does not maximise");
+    cleaner.Close();
+    const WinePlacesCleanerWindows placed;
+    CleanerSession again(folder);
+    Require(IsZoomed(again.Window()) != FALSE, "the next start does not open maximised");
+    again.OpenPage(Page::Programs);
+    const long firstArea = static_cast<long>(MulDiv(528, dpi, 96)) * MulDiv(150, dpi, 96);
+    const long area = testing::AreaOf(again.Control(ids::kRuleList));
+    Require(area >= 2 * firstArea, "the maximised rule list has " + std::to_string(area) +
+                                       " square pixels, not twice its first " + std::to_string(firstArea));
+    Screenshot(again.Window(), "rules-maximised-" + percent);
+    again.Close();
+}
+
 void ShowCleaner(const std::string& folder, const std::string& package, const std::string& openPackage,
                  int dpi, const std::string& percent) {
     CleanerSession cleaner(folder);
@@ -104,7 +145,11 @@ void ShowCleaner(const std::string& folder, const std::string& package, const st
     Screenshot(deletion, "deletion-" + percent);
     PressKey(GetDlgItem(deletion, kDeleteNameBox), VK_ESCAPE);
     WaitUntilClosed(deletion, "the deletion window");
-    cleaner.Close();
+    if (dpi == 144) {
+        ShowMaximised(cleaner, folder, dpi, percent);
+    } else {
+        cleaner.Close();
+    }
 }
 
 } // namespace

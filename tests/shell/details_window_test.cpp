@@ -3,6 +3,7 @@
 #include "cleaner/shell/details_window.h"
 #include "platform/gbk.h"
 #include "tests/support/keyboard.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/window_driver.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,37 @@ TEST_F(DetailsWindowTest, RegistryKeysAndValuesFollowTheFilesAndSortWithThem) {
     wchar_t title[128] = {};
     GetWindowTextW(details, title, 128);
     EXPECT_EQ(ToGbk(title), "查看详情 - 3 个文件，2.9 KB，2 个注册表项");
+    DestroyWindow(details);
+}
+
+// The window is never smaller than at first; larger, the list fills it, at
+// every DPI.
+TEST_F(DetailsWindowTest, GrowsFromItsFirstSizeWithTheListFillingIt) {
+    HWND details = ShowDetailsWindow(owner_, report_);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(GetWindowLongW(details, GWL_STYLE) & WS_THICKFRAME);
+    int dpi = 96;
+    for (int next : {96, 144, 192}) {
+        if (next != dpi) {
+            testing::SendDpiChange(details, dpi, next);
+            dpi = next;
+        }
+        RECT first{};
+        GetWindowRect(details, &first);
+        const long firstArea = testing::AreaOf(ListOf(details));
+        EXPECT_EQ(testing::LayoutProblems(details), std::vector<std::string>{}) << dpi << " DPI";
+        testing::DragToSize(details, 200, 100);
+        RECT now{};
+        GetWindowRect(details, &now);
+        EXPECT_TRUE(EqualRect(&now, &first)) << dpi << " DPI";
+        testing::DragToSize(details, 1400, 900);
+        RECT client{};
+        GetClientRect(details, &client);
+        EXPECT_EQ(testing::AreaOf(ListOf(details)), client.right * client.bottom) << dpi << " DPI";
+        EXPECT_GE(testing::AreaOf(ListOf(details)), 2 * firstArea) << dpi << " DPI";
+        EXPECT_EQ(testing::LayoutProblems(details), std::vector<std::string>{}) << dpi << " DPI";
+        testing::DragToSize(details, 0, 0);
+    }
     DestroyWindow(details);
 }
 

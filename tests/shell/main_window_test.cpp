@@ -328,15 +328,7 @@ class RuleListPageTest : public MainWindowTest {
                        "[Basic]\r\nName=" + name + "\r\nAuthor=" + author +
                            "\r\nVersion=1\r\nProgramName=P\r\n");
     }
-    // What a click on a tab of the strip makes the tab control tell its parent.
-    void ClickTab(int page) {
-        HWND tabs = GetDlgItem(window_, ids::kTabs);
-        SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-        for (UINT code : {static_cast<UINT>(TCN_SELCHANGE), static_cast<UINT>(NM_CLICK)}) {
-            NMHDR header{tabs, static_cast<UINT_PTR>(ids::kTabs), code};
-            SendMessageW(window_, WM_NOTIFY, ids::kTabs, reinterpret_cast<LPARAM>(&header));
-        }
-    }
+    void ClickTab(int page) { testing::ClickTab(window_, page); }
     HWND List() const { return GetDlgItem(window_, ids::kRuleList); }
     std::string ItemText(int item) const {
         wchar_t text[256] = {};

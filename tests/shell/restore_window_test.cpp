@@ -126,9 +126,21 @@ TEST_F(RestoreWindowTest, ListsTheRunWithItsRulesAndKeepsItsLayoutAtEveryDpi) {
         EXPECT_EQ(testing::ListViewCellText(runs, row, 2), "3");
         EXPECT_EQ(testing::ListViewCellText(runs, row, 4), folder_.Path().substr(0, 2));
         EXPECT_EQ(RowCount(GetDlgItem(window, kRestoreFiles)), 0) << "no run is chosen yet";
+        // At its first size, the smallest it can be, and dragged larger.
+        EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
         int dpi = 96;
         for (int next : {144, 192, 96}) {
             EXPECT_EQ(testing::LayoutProblems(window), std::vector<std::string>{}) << dpi << " DPI";
+            RECT first{};
+            GetWindowRect(window, &first);
+            const long files = testing::AreaOf(GetDlgItem(window, kRestoreFiles));
+            testing::DragToSize(window, 1400, 900);
+            EXPECT_EQ(testing::LayoutProblems(window), std::vector<std::string>{}) << dpi << " DPI, larger";
+            EXPECT_GE(testing::AreaOf(GetDlgItem(window, kRestoreFiles)), 2 * files) << dpi << " DPI";
+            testing::DragToSize(window, 0, 0);
+            RECT back{};
+            GetWindowRect(window, &back);
+            EXPECT_TRUE(EqualRect(&back, &first)) << dpi << " DPI";
             testing::SendDpiChange(window, dpi, next);
             dpi = next;
         }

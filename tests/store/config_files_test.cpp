@@ -160,5 +160,63 @@ TEST_F(ConfigFilesTest, TheCleaningMethodDeletesForSevenDaysUnlessTheOptionsSayO
     EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kOptions), "Cleaning", "Days"), "14");
 }
 
+// The window's rectangle is read only whole, as numbers, with some width
+// and height; the other options of the file stay as they are.
+TEST_F(ConfigFilesTest, TheMainWindowsPlaceIsReadOnlyWholeAndBesideTheOtherOptions) {
+    const struct {
+        const char* left;
+        const char* top;
+        const char* right;
+        const char* bottom;
+        const char* maximized;
+        bool read;
+    } cases[] = {
+        {"50", "50", "604", "419", "False", true},   {"-1400", "-20", "-100", "880", "True", true},
+        {"10", "10", "900", "700", nullptr, true},   {"10", "10", "900", "700", "true", true},
+        {"10", "10", "10", "700", "False", false},   {"10", "700", "900", "10", "False", false},
+        {"10", "10", "9x", "700", "False", false},   {"", "10", "900", "700", "False", false},
+        {"-", "10", "900", "700", "False", false},   {"10", "10", "1234567", "700", "False", false},
+        {"10", "10", "+900", "700", "False", false}, {nullptr, nullptr, nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left ? c.left : "(none)") + "," + (c.top ? c.top : "(none)") + "," +
+                     (c.right ? c.right : "(none)") + "," + (c.bottom ? c.bottom : "(none)"));
+        DeleteOneFile(core_.PathOf(paths::kOptions));
+        const std::pair<const char*, const char*> keys[] = {{"Left", c.left},
+                                                            {"Top", c.top},
+                                                            {"Right", c.right},
+                                                            {"Bottom", c.bottom},
+                                                            {"Maximized", c.maximized}};
+        for (const auto& [key, value] : keys) {
+            if (value != nullptr) {
+                WriteIniValue(core_.PathOf(paths::kOptions), "MainWindow", key, value);
+            }
+        }
+        WindowPlace place{1, 2, 3, 4, false};
+        ASSERT_EQ(ReadWindowPlace(core_, place), c.read);
+        if (!c.read) {
+            EXPECT_EQ(place.left, 1) << "a rectangle not read leaves the place as it was";
+            continue;
+        }
+        EXPECT_EQ(place.left, std::stoi(c.left));
+        EXPECT_EQ(place.top, std::stoi(c.top));
+        EXPECT_EQ(place.right, std::stoi(c.right));
+        EXPECT_EQ(place.bottom, std::stoi(c.bottom));
+        EXPECT_EQ(place.maximised, c.maximized != nullptr && std::string(c.maximized) == "True");
+    }
+
+    WriteAgeLimitDays(core_, 7);
+    SetAlwaysSkipRunningPrograms(core_, true);
+    WriteWindowPlace(core_, {-300, 20, 1100, 920, true});
+    WindowPlace place;
+    ASSERT_TRUE(ReadWindowPlace(core_, place));
+    EXPECT_EQ(std::vector<int>({place.left, place.top, place.right, place.bottom}),
+              std::vector<int>({-300, 20, 1100, 920}));
+    EXPECT_TRUE(place.maximised);
+    EXPECT_EQ(ReadIniValue(core_.PathOf(paths::kOptions), "MainWindow", "Maximized"), "True");
+    EXPECT_EQ(ReadAgeLimitDays(core_), 7);
+    EXPECT_TRUE(AlwaysSkipsRunningPrograms(core_));
+}
+
 } // namespace
 } // namespace zc

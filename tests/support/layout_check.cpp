@@ -1,5 +1,6 @@
 #include "tests/support/layout_check.h"
 
+#include "platform/dpi.h"
 #include "platform/gbk.h"
 #include "platform/window_text.h"
 
@@ -148,6 +149,27 @@ std::vector<std::string> LayoutProblemsOnEveryPage(HWND window) {
         }
     }
     return problems;
+}
+
+void ClickTab(HWND window, int page) {
+    HWND tabs = FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr);
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    for (UINT code : {static_cast<UINT>(TCN_SELCHANGE), static_cast<UINT>(NM_CLICK)}) {
+        NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), code};
+        SendMessageW(window, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    }
+}
+
+void DragToSize(HWND window, int width, int height) {
+    const int dpi = WindowDpi(window);
+    SetWindowPos(window, nullptr, 0, 0, ScaleToDpi(width, dpi), ScaleToDpi(height, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+long AreaOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return (rect.right - rect.left) * (rect.bottom - rect.top);
 }
 
 void SendDpiChange(HWND window, int fromDpi, int toDpi) {

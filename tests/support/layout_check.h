@@ -19,6 +19,18 @@ std::vector<std::string> LayoutProblems(HWND window);
 // as a click on its tab shows it; each line names its page (0 for the first).
 std::vector<std::string> LayoutProblemsOnEveryPage(HWND window);
 
+// What a click on the tab of the page makes the window's tab control tell
+// the window.
+void ClickTab(HWND window, int page);
+
+// Sizes the top-level window as a user dragging its border would, to width
+// x height given at 96 DPI and scaled to the window's DPI; the window's
+// limits apply.
+void DragToSize(HWND window, int width, int height);
+
+// The area of a window's rectangle in square pixels.
+long AreaOf(HWND window);
+
 // What the Win32 messages of a DPI change send a top-level window when it
 // moves to a monitor of that DPI: its rectangle scaled from the current one.
 void SendDpiChange(HWND window, int fromDpi, int toDpi);
