@@ -55,6 +55,9 @@ class EitherKeep : public WalkKeep {
     // Either may be null.
     EitherKeep(WalkKeep* first, WalkKeep* second) : first_(first), second_(second) {}
 
+    // Neither is there: a walk is better off without a keep hook, which costs it a path per file.
+    bool KeepsNothing() const { return !first_ && !second_; }
+
     bool KeepsFile(const FileName& path, const TreeEntry& entry) override {
         return (first_ && first_->KeepsFile(path, entry)) || (second_ && second_->KeepsFile(path, entry));
     }

@@ -1,7 +1,6 @@
 #include "cleaner/engine/rule_deletions.h"
 
 #include "cleaner/engine/folder_search.h"
-#include "common/user_keep.h"
 
 #include <algorithm>
 #include <functional>
@@ -100,7 +99,7 @@ void RuleDeletions::RunOnPath(const FileRequest& request, const PathText& path, 
     const FileName name = NameOf(tree_, text);
     const std::string shown = ShownOf(tree_, text);
     EitherKeep keep(ruleKeep, userKeep_);
-    const Walk walk = WalkWith(&keep);
+    const Walk walk = WalkWith(keep);
     switch (request.scope) {
     case DeletionScope::OneFile:
         // Wildcards name no file: a file error when they match something.
@@ -147,7 +146,7 @@ void RuleDeletions::RunOnFolders(const FileRequest& request, RuleKeep* ruleKeep)
             const std::string shown = tree_.ToText(found.path);
             EitherKeep keep(ruleKeep, userKeep_);
             if (verdict == GuardVerdict::Refused ||
-                SweepFiles(WalkWith(&keep), found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
+                SweepFiles(WalkWith(keep), found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
                 ReportRefusal(shown);
             }
         });

@@ -8,6 +8,7 @@
 #include "cleaner/engine/deletion_requests.h"
 #include "cleaner/engine/rule_error_lines.h"
 #include "cleaner/util/user_interface.h"
+#include "common/user_keep.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ class RuleDeletions {
     void RunOnPath(const FileRequest& request, const PathText& path, RuleKeep* ruleKeep);
     void RunOnFolders(const FileRequest& request, RuleKeep* ruleKeep);
     bool AnythingMatches(const FileName& pattern);
-    Walk WalkWith(WalkKeep* keep) { return {tree_, disposal_, protected_, &kept_, keep}; }
+    Walk WalkWith(EitherKeep& keep) {
+        return {tree_, disposal_, protected_, &kept_, keep.KeepsNothing() ? nullptr : &keep};
+    }
     void ReportRefusal(const std::string& shown) { ReportError(RefusalText(shown), where_); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调", where_); }
 
