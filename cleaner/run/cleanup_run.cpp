@@ -147,7 +147,8 @@ class CleanupSession {
         const bool package = rule.source == RuleSource::Package;
         const std::string script = package ? core_.ReadRuleScript(rule.name) : "";
         if (!analysing_) {
-            if (package) {
+            // A locked rule's script is its author's secret: only plain scripts go to the clipboard.
+            if (package && !library.PackageOf(rule).locked) {
                 pane_.CopyToClipboard(script);
             }
             pane_.AppendCleanupLog("[系统状态]执行规则  " + rule.name + "...\r\n");

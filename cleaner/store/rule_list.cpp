@@ -21,7 +21,7 @@ std::vector<RuleListEntry> ReadRuleList(const CleanerCore& core) {
         const std::string type = core.RuleType(name);
         rules.push_back({name, type, core.RuleAuthor(type, name), core.RuleVersion("Program", name),
                          core.RuleProgramName("Program", name), core.RuleProcessName("Program", name),
-                         IsRuleSwitchedOn(core, name)});
+                         IsRuleSwitchedOn(core, name), core.HasLoadPassword(name)});
     }
     return rules;
 }

@@ -23,6 +23,8 @@ struct RuleListEntry {
     std::string processName;
     // Sum.zcd [ProgramStatus] name is "True".
     bool switchedOn = false;
+    // Its script is sealed with a load password of its own.
+    bool locked = false;
 };
 
 // The registered rules in registration order; empty lines and "####" lines

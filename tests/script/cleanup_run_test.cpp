@@ -112,6 +112,19 @@ TEST_F(CleanupRunTest, ARuleWithoutAScriptWritesItsHeaderOnly) {
     EXPECT_EQ(ui_.clipboard, Texts{""});
 }
 
+TEST_F(CleanupRunTest, ALockedRuleRunsButItsScriptNeverReachesTheClipboard) {
+    testing::InstallRule(core_, "Plain", "ECHO plain");
+    testing::InstallRule(core_, "Locked", "ECHO secret line");
+    const std::string folder = core_.PathOf("\\Rules\\Program\\Locked");
+    WriteFileBytes(folder + "\\Main.zcc", SealBytes("ECHO secret line", "pa55word"));
+    WriteIniValue(core_.PathOf(paths::kRules), "Locked", "LoadPass", "pa55word");
+
+    RunCleanup(core_, ui_);
+
+    EXPECT_NE(ui_.cleanupLog.find("[INFO][Locked]secret line\r\n"), std::string::npos) << ui_.cleanupLog;
+    EXPECT_EQ(ui_.clipboard, Texts{"ECHO plain"});
+}
+
 // A sandbox of files with known sizes and a rule that names some of them.
 class AnalysisAndRunTest : public CleanupRunTest {
   protected:
