@@ -128,24 +128,34 @@ TEST_F(ScriptInterpreterTest, VariablesAreExpandedBeforeTheLineRuns) {
     EXPECT_FALSE(FileExists(folder_ / "a.tmp"));
 }
 
+// Each test process has a key of its own: tests run side by side in one registry.
 class RegistryTest : public ScriptInterpreterTest {
   protected:
     void SetUp() override {
         ScriptInterpreterTest::SetUp();
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZcTest");
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZcTest\\Sub", 0, nullptr, 0, KEY_ALL_ACCESS,
+        top_ = L"Software\\ZcTest\\Script-" + std::to_wstring(GetCurrentProcessId());
+        RegDeleteTreeW(HKEY_CURRENT_USER, top_.c_str());
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (top_ + L"\\Sub").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                   nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
         RegCloseKey(key_);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZcTest");
+        RegDeleteTreeW(HKEY_CURRENT_USER, top_.c_str());
     }
     void SetText(const wchar_t* name, DWORD type, const std::wstring& text) {
         RegSetValueExW(key_, name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     }
+    // "$" in a script line stands for the test's key below HKEY_CURRENT_USER.
+    std::string AtKey(std::string line) const {
+        const size_t at = line.find('$');
+        if (at != std::string::npos)
+            line.replace(at, 1, ToGbk(top_));
+        return line;
+    }
 
+    std::wstring top_;
     HKEY key_ = nullptr;
 };
 
@@ -164,35 +174,35 @@ TEST_F(RegistryTest, ReadsTextValuesIntoVariables) {
         const char* line;
         std::string value;
     } cases[] = {
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\plain", "C:\\数据"},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\expand", ToGbk(systemRoot) + "\\x"},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\", "default"},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\multi", ""},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\number", ""},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\missing", ""},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Nothing\\x", ""},
-        {"GETREG v CURRENT_USER Software\\ZcTest\\Sub\\plain and more", "C:\\数据"},
+        {"GETREG v CURRENT_USER $\\Sub\\plain", "C:\\数据"},
+        {"GETREG v CURRENT_USER $\\Sub\\expand", ToGbk(systemRoot) + "\\x"},
+        {"GETREG v CURRENT_USER $\\Sub\\", "default"},
+        {"GETREG v CURRENT_USER $\\Sub\\multi", ""},
+        {"GETREG v CURRENT_USER $\\Sub\\number", ""},
+        {"GETREG v CURRENT_USER $\\Sub\\missing", ""},
+        {"GETREG v CURRENT_USER $\\Nothing\\x", ""},
+        {"GETREG v CURRENT_USER $\\Sub\\plain and more", "C:\\数据"},
         {"GETREG v USERS nothing", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Run("GETREG v CURRENT_USER Software\\ZcTest\\Sub\\plain\r\n" + std::string(c.line) +
-                      "\r\nECHO [%%v%%]"),
-                  "[INFO][R][" + c.value + "]\r\n")
+        EXPECT_EQ(
+            Run(AtKey("GETREG v CURRENT_USER $\\Sub\\plain") + "\r\n" + AtKey(c.line) + "\r\nECHO [%%v%%]"),
+            "[INFO][R][" + c.value + "]\r\n")
             << c.line;
     }
 }
 
 TEST_F(RegistryTest, APathEndsAtTheFirstBlank) {
     HKEY spaced = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZcTest\\A B", 0, nullptr, 0, KEY_ALL_ACCESS,
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (top_ + L"\\A B").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &spaced, nullptr),
               ERROR_SUCCESS);
     const std::wstring text = L"inside";
     RegSetValueExW(spaced, L"c", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), 14);
     RegCloseKey(spaced);
     SetText(L"A", REG_SZ, L"not this key");
-    EXPECT_EQ(Run("GETREG v CURRENT_USER Software\\ZcTest\\A B\\c\r\nECHO [%%v%%]"), "[INFO][R][]\r\n");
-    EXPECT_EQ(Run("GETREG v CURRENT_USER Software\\ZcTest\\Sub\\A B\\c\r\nECHO [%%v%%]"),
+    EXPECT_EQ(Run(AtKey("GETREG v CURRENT_USER $\\A B\\c\r\nECHO [%%v%%]")), "[INFO][R][]\r\n");
+    EXPECT_EQ(Run(AtKey("GETREG v CURRENT_USER $\\Sub\\A B\\c\r\nECHO [%%v%%]")),
               "[INFO][R][not this key]\r\n");
 }
 
