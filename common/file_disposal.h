@@ -59,6 +59,8 @@ class FileDisposal {
     // A link, by a path that reaches it without resolving any name again;
     // true when it is gone.
     virtual bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) = 0;
+    // A file that the rule reached and that stays as a person's own.
+    virtual void KeepPersonalFile(const FoundFile&) {}
     // True once the walk is to end before its next entry.
     virtual bool Stopped() const { return false; }
 };

@@ -48,6 +48,16 @@ bool IsWildcard(char32_t character) {
     return character == U'*' || character == U'?';
 }
 
+bool HasWildcards(const std::u32string& characters) {
+    return std::any_of(characters.begin(), characters.end(), IsWildcard);
+}
+
+// The characters after the last dot; none when there is no dot.
+std::u32string ExtensionOf(const std::u32string& characters) {
+    const std::size_t dot = characters.rfind(U'.');
+    return dot == std::u32string::npos ? std::u32string() : characters.substr(dot + 1);
+}
+
 } // namespace
 
 FileMask::FileMask(const std::string& mask) : FileMask(FoldedCharacters(mask)) {}
@@ -55,7 +65,10 @@ FileMask::FileMask(const std::string& mask) : FileMask(FoldedCharacters(mask)) {
 FileMask::FileMask(const std::u16string& mask) : FileMask(FoldedCharacters(mask)) {}
 
 FileMask::FileMask(const std::u32string& characters)
-    : matchesEveryName_(characters == U"*" || characters == U"*.*") {
+    : matchesEveryName_(characters == U"*" || characters == U"*.*"), hasWildcards_(HasWildcards(characters)) {
+    if (!HasWildcards(ExtensionOf(characters))) {
+        extension_ = ExtensionOf(characters);
+    }
     using Type = Unit::Type;
     for (size_t i = 0; i < characters.size(); ++i) {
         const char32_t next = i + 1 < characters.size() ? characters[i + 1] : 0;
@@ -86,6 +99,10 @@ bool FileMask::MatchesEveryName() const {
                                           "a..b", "a b", "a.b.c", "~$x.tmp",  "1.2.", "..a"};
     return std::all_of(std::begin(kShapes), std::end(kShapes),
                        [this](const char* name) { return Matches(std::string(name)); });
+}
+
+bool FileMask::NamesFile(const std::u16string& name) const {
+    return !hasWildcards_ || (!extension_.empty() && ExtensionOf(FoldedCharacters(name)) == extension_);
 }
 
 bool FileMask::MatchesFolded(const std::u32string& characters) const {

@@ -24,6 +24,10 @@ class FileMask {
     bool Matches(const std::u16string& name) const;
     // True when no file name can escape the mask ("*", "*.*", "**", "*?").
     bool MatchesEveryName() const;
+    // Whether the mask names a file it matches by the file's extension or
+    // whole name ("*.jpg", "Screenshot*.png", "合同.docx") rather than only by
+    // wildcards: "*", "*.*", "*.?*" and "*.jp?" name no file.
+    bool NamesFile(const std::u16string& name) const;
 
   private:
     explicit FileMask(const std::u32string& foldedMask);
@@ -35,6 +39,8 @@ class FileMask {
     };
     std::vector<Unit> units_;
     bool matchesEveryName_ = false;
+    bool hasWildcards_ = false;
+    std::u32string extension_; // folded, after the last dot; none when wildcards are in it
 };
 
 inline bool MatchesFileMask(const std::string& name, const std::string& mask) {

@@ -73,10 +73,6 @@ constexpr bool IsSorted() {
 }
 static_assert(IsSorted(), "the table is searched by halves: keep it sorted and without repeats");
 
-bool IsWildcard(char16_t c) {
-    return c == u'*' || c == u'?';
-}
-
 char16_t FoldAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
@@ -104,19 +100,6 @@ PersonalKind PersonalKindOf(const std::u16string& name) {
         [](const KindOfExtension& entry, const std::u16string& wanted) { return entry.extension < wanted; });
     return found != std::end(kPersonalTypes) && found->extension == extension ? found->kind
                                                                               : PersonalKind::None;
-}
-
-bool MaskNamesFile(const std::u16string& mask, const std::u16string& name) {
-    if (std::none_of(mask.begin(), mask.end(), IsWildcard)) {
-        return true;
-    }
-    const std::size_t dot = mask.rfind(u'.');
-    if (dot == std::u16string::npos) {
-        return false;
-    }
-    const std::u16string extension = mask.substr(dot + 1);
-    return !extension.empty() && std::none_of(extension.begin(), extension.end(), IsWildcard) &&
-           Folded(extension) == Folded(ExtensionOf(name));
 }
 
 } // namespace zc

@@ -40,7 +40,9 @@ class Walker {
     Walker(const Walk& walk, const WalkRules& rules, const FileTree::Opened& top, const std::string& shownTop)
         : walk_(walk), tree_(walk.tree), rules_(rules), volume_(top.identity.volume), shown_(shownTop),
           exact_(top.exactPath) {
-        frames_.push_back({top.handle, {}, 0, shown_.size(), exact_.size(), true});
+        const PersonalLevel personal =
+            walk.personalPlaces ? walk.personalPlaces->LevelAt(top.exactPath) : PersonalLevel::None;
+        frames_.push_back({top.handle, {}, 0, shown_.size(), exact_.size(), true, personal});
         frames_.back().everythingWent = tree_.List(top.handle, frames_.back().entries);
     }
 
@@ -77,6 +79,7 @@ class Walker {
         std::size_t shownLength;
         std::size_t exactLength;
         bool everythingWent;
+        PersonalLevel personal;
     };
 
     void Visit(const TreeEntry& entry) {
@@ -94,17 +97,10 @@ class Walker {
         }
         switch (entry.kind) {
         case EntryKind::File:
-            if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry)) {
+            if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry) || KeptAsPersonal(entry)) {
                 return false;
             }
-            if (walk_.disposal.RemoveFile(
-                    tree_, {frames_.back().handle,
-                            &entry,
-                            0,
-                            {volume_, entry.file},
-                            entry.size,
-                            ShownPathOf(entry),
-                            std::u16string_view(exact_).substr(0, frames_.back().exactLength)})) {
+            if (walk_.disposal.RemoveFile(tree_, Found(entry))) {
                 ++removedFiles_;
                 return true;
             }
@@ -136,6 +132,27 @@ class Walker {
                            [&entry](const FileMask& mask) { return mask.Matches(entry.name); });
     }
 
+    bool KeptAsPersonal(const TreeEntry& entry) {
+        const PersonalLevel level = frames_.back().personal;
+        if (level == PersonalLevel::None ||
+            !KeepsPersonalFile(level, entry.name, rules_.masks && MasksName(*rules_.masks, entry.name))) {
+            return false;
+        }
+        keptSomething_ = true;
+        walk_.disposal.KeepPersonalFile(Found(entry));
+        return true;
+    }
+
+    FoundFile Found(const TreeEntry& entry) const {
+        return {frames_.back().handle,
+                &entry,
+                0,
+                {volume_, entry.file},
+                entry.size,
+                ShownPathOf(entry),
+                std::u16string_view(exact_).substr(0, frames_.back().exactLength)};
+    }
+
     bool Kept(bool (WalkKeep::*keeps)(const FileName&, const TreeEntry&), const TreeEntry& entry) {
         const bool kept = walk_.keep && (walk_.keep->*keeps)(ExactPathOf(entry), entry);
         keptSomething_ = keptSomething_ || kept;
@@ -155,9 +172,13 @@ class Walker {
             }
             return false;
         }
+        const PersonalLevel personal =
+            walk_.personalPlaces
+                ? Deeper(frames_.back().personal, walk_.personalPlaces->LevelOf({volume_, entry.file}))
+                : PersonalLevel::None;
         shown_ = Joined(ShownDirectory(), walk_.tree.ToText(entry.name), '\\');
         exact_ = Joined(ExactDirectory(), entry.name, u'\\');
-        frames_.push_back({handle, std::move(entries), 0, shown_.size(), exact_.size(), true});
+        frames_.push_back({handle, std::move(entries), 0, shown_.size(), exact_.size(), true, personal});
         return true;
     }
 
@@ -370,10 +391,18 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
         target.Close();
         gone = walk.disposal.RemoveLink(walk.tree, path, shownPath);
         break;
-    case EntryKind::File:
-        gone = walk.disposal.RemoveFile(
-            walk.tree, {0, nullptr, target->handle, target->identity, target->size, shownPath, path});
+    case EntryKind::File: {
+        const FoundFile file{0, nullptr, target->handle, target->identity, target->size, shownPath, path};
+        if (walk.personalPlaces &&
+            KeepsPersonalFile(
+                walk.personalPlaces->LevelAt(target->exactPath.empty() ? path : target->exactPath), path,
+                true)) {
+            walk.disposal.KeepPersonalFile(file);
+            return {WalkOutcome::Done, 0};
+        }
+        gone = walk.disposal.RemoveFile(walk.tree, file);
         break;
+    }
     }
     return {gone ? WalkOutcome::Done : WalkOutcome::Failed, gone ? 1 : 0};
 }

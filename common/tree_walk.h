@@ -7,9 +7,11 @@
 // listed name, and no name is ever joined into a path and read again. It
 // keeps its own stack, so a tree's depth is bounded by memory only. Links
 // are removed as links and never entered; cloud placeholders and protected
-// folders are kept whole.
+// folders are kept whole, and so are a person's own files in their personal
+// folders unless the rule names them, and everything in a chat store.
 #include "common/file_disposal.h"
 #include "common/file_mask.h"
+#include "common/personal_places.h"
 #include "common/protected_set.h"
 
 #include <string>
@@ -47,6 +49,8 @@ struct Walk {
     WalkObserver* observer = nullptr;
     // What stays below the top of a file sweep; nothing when null.
     WalkKeep* keep = nullptr;
+    // Where a person's own files stay unless the rule names them; nowhere when null.
+    const PersonalPlaces* personalPlaces = nullptr;
 };
 
 enum class WalkOutcome {

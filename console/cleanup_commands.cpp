@@ -69,7 +69,8 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
                                     {"files", Number(rule.files)},
                                     {"bytes", Number(rule.bytes)},
                                     {"registryItems", Number(rule.registryItems)},
-                                    {"keptByList", Number(rule.keptByList)}}));
+                                    {"keptByList", Number(rule.keptByList)},
+                                    {"keptPersonal", Number(rule.keptPersonal)}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
@@ -83,13 +84,17 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         {"pane", JsonString(pane.Text())},
     };
     if (withFiles) {
-        std::vector<std::string> files;
-        for (const RemovedFile& file : report.files) {
-            files.push_back(JsonObject({{"rule", JsonString(report.rules[file.rule].name)},
-                                        {"path", JsonString(file.path)},
-                                        {"bytes", Number(file.size)}}));
-        }
-        members.push_back({"details", JsonArray(files)});
+        const auto filesJson = [&report](const std::vector<RemovedFile>& list) {
+            std::vector<std::string> files;
+            for (const RemovedFile& file : list) {
+                files.push_back(JsonObject({{"rule", JsonString(report.rules[file.rule].name)},
+                                            {"path", JsonString(file.path)},
+                                            {"bytes", Number(file.size)}}));
+            }
+            return JsonArray(files);
+        };
+        members.push_back({"details", filesJson(report.files)});
+        members.push_back({"keptPersonal", filesJson(report.keptPersonal)});
         std::vector<std::string> registry;
         for (const RemovedRegistryItem& item : report.registry) {
             registry.push_back(JsonObject(

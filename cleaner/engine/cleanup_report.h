@@ -21,6 +21,9 @@ struct RuleTally {
     // Files, folders and registry keys and values that the user's keep list
     // kept from the rule (a folder or key kept whole counts once).
     std::uint64_t keptByList = 0;
+    // A person's own files in their folders that the rule reached but does
+    // not name, and files in chat stores: they stay.
+    std::uint64_t keptPersonal = 0;
 };
 
 struct RemovedFile {
@@ -40,6 +43,7 @@ struct CleanupReport {
     std::vector<RuleTally> rules; // every rule whose script ran, in order
     std::vector<RemovedFile> files;
     std::vector<RemovedRegistryItem> registry;
+    std::vector<RemovedFile> keptPersonal; // each once for each rule that kept it
     bool stopped = false;
     bool recordFailed = false; // the run's record is missing or incomplete
     double seconds = 0;

@@ -19,7 +19,7 @@ std::string FilesAndSize(std::uint64_t files, std::uint64_t bytes) {
 
 std::string RecoverableCleaning::RuleLine(const RuleTally& rule) const {
     std::string line = kRulePrefix + rule.name + kMovedMark + FilesAndSize(rule.files, rule.bytes) + "，" +
-                       std::to_string(days_) + " 天后释放\r\n";
+                       std::to_string(days_) + " 天后释放" + KeptPersonalText(rule.keptPersonal) + "\r\n";
     if (rule.keptWithoutQuarantine != 0) {
         line += "[系统状态]规则  " + rule.name + " 有 " + FormatCount(rule.keptWithoutQuarantine) +
                 " 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n";

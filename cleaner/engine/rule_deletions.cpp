@@ -65,10 +65,10 @@ void ForEachGuardedFolder(FileTree& tree, const ProtectedSet* protectedFolders, 
 
 } // namespace
 
-RuleDeletions::RuleDeletions(FileTree& tree, FileDisposal& disposal, const ProtectedSet* protectedFolders,
-                             UserInterface& ui, const std::string& ruleName, WalkKeep* userKeep)
-    : tree_(tree), disposal_(disposal), protected_(protectedFolders), ui_(ui), ruleName_(ruleName),
-      userKeep_(userKeep), kept_([this](const std::string& what) { ReportError(what, where_); }) {}
+RuleDeletions::RuleDeletions(const Walk& walk, UserInterface& ui, const std::string& ruleName)
+    : tree_(walk.tree), disposal_(walk.disposal), protected_(walk.protectedFolders),
+      personal_(walk.personalPlaces), ui_(ui), ruleName_(ruleName), userKeep_(walk.keep),
+      kept_([this](const std::string& what) { ReportError(what, where_); }) {}
 
 void RuleDeletions::ReportError(const std::string& what, const std::string& where) {
     ui_.AppendCleanupLog(RuleErrorLine(ruleName_, what, where));

@@ -17,9 +17,8 @@ namespace zc {
 
 class RuleDeletions {
   public:
-    // userKeep: the user's keep list and age limit; nothing kept when null.
-    RuleDeletions(FileTree& tree, FileDisposal& disposal, const ProtectedSet* protectedFolders,
-                  UserInterface& ui, const std::string& ruleName, WalkKeep* userKeep);
+    // The walk's keep is the user's keep list and age limit; its observer is the rule's own.
+    RuleDeletions(const Walk& walk, UserInterface& ui, const std::string& ruleName);
 
     // ruleKeep: the rule's exclusions, asked before the user's keep; none when null.
     void Run(const FileRequest& request, RuleKeep* ruleKeep = nullptr);
@@ -33,7 +32,7 @@ class RuleDeletions {
     void RunOnFolders(const FileRequest& request, RuleKeep* ruleKeep);
     bool AnythingMatches(const FileName& pattern);
     Walk WalkWith(EitherKeep& keep) {
-        return {tree_, disposal_, protected_, &kept_, keep.KeepsNothing() ? nullptr : &keep};
+        return {tree_, disposal_, protected_, &kept_, keep.KeepsNothing() ? nullptr : &keep, personal_};
     }
     void ReportRefusal(const std::string& shown) { ReportError(RefusalText(shown), where_); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调", where_); }
@@ -41,6 +40,7 @@ class RuleDeletions {
     FileTree& tree_;
     FileDisposal& disposal_;
     const ProtectedSet* protected_;
+    const PersonalPlaces* personal_;
     UserInterface& ui_;
     const std::string ruleName_;
     WalkKeep* userKeep_;

@@ -35,4 +35,8 @@ std::string FormatSeconds(double seconds) {
     return text;
 }
 
+std::string KeptPersonalText(std::uint64_t files) {
+    return files == 0 ? "" : "，保留个人文件 " + FormatCount(files) + " 个";
+}
+
 } // namespace zc

@@ -12,5 +12,7 @@ std::string FormatCount(std::uint64_t count);
 std::string FormatByteSize(std::uint64_t bytes);
 // "12.3"
 std::string FormatSeconds(double seconds);
+// "，保留个人文件 12 个" ending a rule's line; "" when none stayed.
+std::string KeptPersonalText(std::uint64_t files);
 
 } // namespace zc

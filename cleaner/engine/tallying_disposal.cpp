@@ -14,11 +14,30 @@ std::uint64_t CleanupReport::TotalBytes() const {
 
 void TallyingDisposal::BeginRule(const std::string& name) {
     report_.rules.push_back({name, 0, 0});
+    keptByRule_.clear();
+    keptPathsByRule_.clear();
 }
 
+namespace {
+
+// False when the file was in the sets already.
+bool Insert(const FoundFile& file, std::unordered_set<FileIdentity, FileIdentityHash>& identities,
+            std::unordered_set<std::string>& paths) {
+    return file.identity.file != 0 ? identities.insert(file.identity).second
+                                   : paths.insert(FoldCase(file.path)).second;
+}
+
+} // namespace
+
 bool TallyingDisposal::CountedBefore(const FoundFile& file) {
-    return file.identity.file != 0 ? !counted_.insert(file.identity).second
-                                   : !countedPaths_.insert(FoldCase(file.path)).second;
+    return !Insert(file, counted_, countedPaths_);
+}
+
+void TallyingDisposal::KeepPersonalFile(const FoundFile& file) {
+    if (Insert(file, keptByRule_, keptPathsByRule_)) {
+        ++report_.rules.back().keptPersonal;
+        report_.keptPersonal.push_back({report_.rules.size() - 1, file.path, file.size});
+    }
 }
 
 bool TallyingDisposal::Dispose(FileTree& tree, const FoundFile& file) {

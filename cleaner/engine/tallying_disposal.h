@@ -38,6 +38,8 @@ class TallyingDisposal : public FileDisposal {
     // An analysis removes nothing and answers that the run could.
     bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string& path) override;
     bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) override;
+    // Counted once for the rule, however many of its lines reach it.
+    void KeepPersonalFile(const FoundFile& file) override;
     bool Stopped() const override;
 
   private:
@@ -53,6 +55,9 @@ class TallyingDisposal : public FileDisposal {
     // without regard to ASCII case where the volume gives files no numbers.
     std::unordered_set<FileIdentity, FileIdentityHash> counted_;
     std::unordered_set<std::string> countedPaths_;
+    // The personal files the current rule kept: by identity or path, as above.
+    std::unordered_set<FileIdentity, FileIdentityHash> keptByRule_;
+    std::unordered_set<std::string> keptPathsByRule_;
 };
 
 } // namespace zc

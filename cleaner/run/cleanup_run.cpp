@@ -166,8 +166,17 @@ class CleanupSession {
     }
 
     Winapp2RunContext Winapp2Context() {
-        return {request_.mode, host_.Tree(), host_.ProtectedIdentities(),   disposal_, machine_,
-                pane_,         report_,      record_ ? &*record_ : nullptr, &keep_,    keepList_.list.Keys()};
+        return {request_.mode,
+                host_.Tree(),
+                host_.ProtectedIdentities(),
+                host_.PersonalFolders(),
+                disposal_,
+                machine_,
+                pane_,
+                report_,
+                record_ ? &*record_ : nullptr,
+                &keep_,
+                keepList_.list.Keys()};
     }
 
     // The rule's program when it is running, else "".

@@ -30,12 +30,13 @@ std::string KeptPart(const RuleTally& rule) {
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram) {
     if (mode == CleanupMode::Analyse) {
         return "[分析]规则  " + rule.name + "：" + FilesAndSpace(rule.files, rule.bytes) +
-               RegistryPart(mode, rule) + KeptPart(rule) +
+               RegistryPart(mode, rule) + KeptPart(rule) + KeptPersonalText(rule.keptPersonal) +
                (runningProgram.empty() ? "" : "（程序  " + runningProgram + " 正在运行，数字可能不完整）") +
                "\r\n";
     }
     return "[系统状态]规则  " + rule.name + " 已删除 " + FormatCount(rule.files) + " 个文件，释放 " +
-           FormatByteSize(rule.bytes) + RegistryPart(mode, rule) + "\r\n";
+           FormatByteSize(rule.bytes) + RegistryPart(mode, rule) + KeptPersonalText(rule.keptPersonal) +
+           "\r\n";
 }
 
 std::string TotalLine(CleanupMode mode, const CleanupReport& report) {

@@ -2,7 +2,9 @@
 
 #include "cleaner/engine/quarantine_runs.h"
 
+#include "cleaner/engine/personal_folders.h"
 #include "cleaner/engine/protected_folders.h"
+#include "cleaner/store/config_values.h"
 #include "cleaner/store/store_paths.h"
 #include "common/profile_number.h"
 #include "platform/gbk.h"
@@ -41,6 +43,13 @@ FileTree& CleanerScriptHost::Tree() {
 
 std::vector<std::string> CleanerScriptHost::ProtectedFolders() {
     return SystemProtectedFolders(core_.PathOf(""));
+}
+
+std::optional<PersonalPlaces> CleanerScriptHost::ResolvePersonalPlaces() {
+    if (!GuardsPersonalFiles(core_)) {
+        return std::nullopt;
+    }
+    return PersonalPlaces::Resolve(Tree(), PersonalFolderPaths(), ChatStorePaths());
 }
 
 std::vector<std::string> CleanerScriptHost::FoldersNeverSwept() {

@@ -27,6 +27,10 @@ class CleanerScriptHost : public ScriptHost {
     std::string ReadRegistryText(RegistryHive hive, const std::string& keyPath,
                                  const std::string& valueName) override;
 
+  protected:
+    // The user's personal folders and chat stores, unless the options turn the guard off.
+    std::optional<PersonalPlaces> ResolvePersonalPlaces() override;
+
   private:
     const CleanerCore& core_;
 };

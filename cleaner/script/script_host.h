@@ -3,6 +3,7 @@
 // the user name, the security level and the variable store. The cleaner
 // passes the real ones; tests and fuzzers pass in-memory stand-ins.
 #include "common/file_tree.h"
+#include "common/personal_places.h"
 #include "common/protected_set.h"
 
 #include <optional>
@@ -33,9 +34,18 @@ class ScriptHost {
     // one run, however many rules it holds.
     const ProtectedSet& ProtectedIdentities() {
         if (!protected_) {
-            protected_ = ProtectedSet::Resolve(Tree(), ProtectedFolders(), FoldersOffLimits(), FoldersNeverSwept());
+            protected_ =
+                ProtectedSet::Resolve(Tree(), ProtectedFolders(), FoldersOffLimits(), FoldersNeverSwept());
         }
         return *protected_;
+    }
+    // Where a person's own files stay unless a rule names them, resolved at
+    // the first call and kept; none when they are not guarded.
+    const PersonalPlaces* PersonalFolders() {
+        if (!personal_) {
+            personal_ = ResolvePersonalPlaces();
+        }
+        return personal_->has_value() ? &**personal_ : nullptr;
     }
     // The Windows user running the cleaner; "" when it cannot be read.
     virtual std::string UserName() = 0;
@@ -52,8 +62,13 @@ class ScriptHost {
     virtual std::string ReadRegistryText(RegistryHive hive, const std::string& keyPath,
                                          const std::string& valueName) = 0;
 
+  protected:
+    // The personal places of this run; none when a person's files are not guarded.
+    virtual std::optional<PersonalPlaces> ResolvePersonalPlaces() { return std::nullopt; }
+
   private:
     std::optional<ProtectedSet> protected_;
+    std::optional<std::optional<PersonalPlaces>> personal_;
 };
 
 } // namespace zc

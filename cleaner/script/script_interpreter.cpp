@@ -18,7 +18,9 @@ class LineRunner {
     LineRunner(ScriptHost& host, FileDisposal& disposal, UserInterface& ui, const std::string& ruleName,
                WalkKeep* keep)
         : host_(host), ui_(ui), ruleName_(ruleName),
-          deletions_(host.Tree(), disposal, &host.ProtectedIdentities(), ui, ruleName, keep) {}
+          deletions_(
+              {host.Tree(), disposal, &host.ProtectedIdentities(), nullptr, keep, host.PersonalFolders()}, ui,
+              ruleName) {}
 
     void Run(const std::string& rawLine, int lineNumber) {
         where_ = "脚本行：" + std::to_string(lineNumber);

@@ -18,6 +18,7 @@ enum : int {
     kMenuUpdateWinapp2 = 1100,
     kMenuRestore = 1101,
     kMenuKeepList = 1102,
+    kMenuGuardPersonalFiles = 1103,
 
     kTabs = 2001,
     kAnnouncement = 2002,

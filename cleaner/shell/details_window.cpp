@@ -55,7 +55,7 @@ class DetailsWindow {
 
     void Show(std::shared_ptr<const CleanupReport> report) {
         report_ = std::move(report);
-        order_.resize(report_->files.size() + report_->registry.size());
+        order_.resize(report_->files.size() + report_->registry.size() + report_->keptPersonal.size());
         std::iota(order_.begin(), order_.end(), std::size_t{0});
         sortColumn_ = -1;
         SendMessageW(list_, LVM_SETITEMCOUNT, order_.size(), 0);
@@ -63,7 +63,8 @@ class DetailsWindow {
         const std::string registry =
             report_->registry.empty() ? "" : "，" + FormatCount(report_->registry.size()) + " 个注册表项";
         SetWindowTextGbk(window_, "查看详情 - " + FormatCount(report_->TotalFiles()) + " 个文件，" +
-                                      FormatByteSize(report_->TotalBytes()) + registry);
+                                      FormatByteSize(report_->TotalBytes()) + registry +
+                                      KeptPersonalText(report_->keptPersonal.size()));
     }
 
   private:
@@ -123,6 +124,7 @@ class DetailsWindow {
         const std::string text = item.iSubItem == kRuleColumn   ? RuleOf(row)
                                  : item.iSubItem == kPathColumn ? PathOf(row)
                                  : IsFile(row)                  ? FormatByteSize(report_->files[row].size)
+                                 : IsKept(row)                  ? "个人文件，保留"
                                                                 : "注册表";
         shownText_ = ToWide(text);
         lstrcpynW(item.pszText, shownText_.c_str(), item.cchTextMax);
@@ -147,21 +149,29 @@ class DetailsWindow {
         InvalidateRect(list_, nullptr, TRUE);
     }
 
-    // Rows are the report's files, then its registry keys and values.
+    // Rows are the report's files, then its registry keys and values, then
+    // the personal files that stayed.
     bool IsFile(std::size_t row) const { return row < report_->files.size(); }
+    bool IsKept(std::size_t row) const { return row >= report_->files.size() + report_->registry.size(); }
+    const RemovedFile& KeptAt(std::size_t row) const {
+        return report_->keptPersonal[row - report_->files.size() - report_->registry.size()];
+    }
+    const RemovedRegistryItem& RegistryAt(std::size_t row) const {
+        return report_->registry[row - report_->files.size()];
+    }
     std::size_t RuleIndexOf(std::size_t row) const {
-        return IsFile(row) ? report_->files[row].rule : report_->registry[row - report_->files.size()].rule;
+        return IsFile(row) ? report_->files[row].rule : IsKept(row) ? KeptAt(row).rule : RegistryAt(row).rule;
     }
     const std::string& RuleOf(std::size_t row) const { return report_->rules[RuleIndexOf(row)].name; }
     const std::string& PathOf(std::size_t row) const {
-        return IsFile(row) ? report_->files[row].path : report_->registry[row - report_->files.size()].text;
+        return IsFile(row) ? report_->files[row].path : IsKept(row) ? KeptAt(row).path : RegistryAt(row).text;
     }
     std::uint64_t SizeOf(std::size_t row) const { return IsFile(row) ? report_->files[row].size : 0; }
 
     HWND window_;
     HWND list_ = nullptr;
     std::shared_ptr<const CleanupReport> report_;
-    std::vector<std::size_t> order_; // list row -> file or registry item
+    std::vector<std::size_t> order_; // list row -> file, registry item or kept file
     int sortColumn_ = -1;
     bool ascending_ = true;
     std::wstring shownText_;

@@ -45,6 +45,12 @@ namespace {
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
 constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
 constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
+constexpr const char* kGuardPersonalFilesItem = "保护个人文件";
+constexpr const char* kStopGuardingQuestion =
+    "关闭“保护个人文件”后，规则将可以删除桌面、文档、下载、图片、视频、音乐、收藏夹、联系人、保存的游戏和 "
+    "OneDrive 文件夹中的文档、照片、视频、音乐、压缩包、数据库和源代码等个人文件，以及 "
+    "QQ、微信和企业微信保存的"
+    "聊天记录和收到的文件。\r\n\r\n确定要关闭吗？";
 constexpr const char* kStopAndCloseQuestion = "清理正在进行，是否停止并退出？";
 // "只清理 [...] 的文件": how many days back a file must have been written; 0 is "全部".
 constexpr int kAgeChoices[] = {0, 1, 7, 30};
@@ -68,6 +74,7 @@ HMENU CreateMainMenu() {
     AppendMenuW(general, MF_STRING, ids::kMenuUpdateWinapp2, ToWide("更新 Winapp2 规则库").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuLogFolder, ToWide("打开日志文件夹").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuAlwaysSkipRunning, ToWide(kAlwaysSkipRunningItem).c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuGuardPersonalFiles, ToWide(kGuardPersonalFilesItem).c_str());
     HMENU method = CreatePopupMenu();
     AppendMenuW(method, MF_STRING, ids::kMenuCleanByDeleting, ToWide("直接删除").c_str());
     AppendMenuW(method, MF_STRING, ids::kMenuCleanRecoverably, ToWide("可恢复").c_str());
@@ -344,6 +351,8 @@ void MainWindow::ShowAtStart(HWND window, int showCommand) {
 void MainWindow::OnCreated() {
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning,
                   AlwaysSkipsRunningPrograms(core_) ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(GetMenu(window_), ids::kMenuGuardPersonalFiles,
+                  GuardsPersonalFiles(core_) ? MF_CHECKED : MF_UNCHECKED);
     ShowCleaningMethod();
     CloseHandle(
         CreateThread(nullptr, 0, QuarantinePurgeWorker, new int(ReadCleaningMethod(core_).days), 0, nullptr));
@@ -399,6 +408,9 @@ void MainWindow::OnCommand(int id, int code) {
         break;
     case ids::kMenuAlwaysSkipRunning:
         ToggleAlwaysSkipRunning();
+        break;
+    case ids::kMenuGuardPersonalFiles:
+        ToggleGuardPersonalFiles();
         break;
     case ids::kMenuCleanByDeleting:
     case ids::kMenuCleanRecoverably:
@@ -527,6 +539,18 @@ void MainWindow::ToggleAlwaysSkipRunning() {
     const bool always = !AlwaysSkipsRunningPrograms(core_);
     SetAlwaysSkipRunningPrograms(core_, always);
     CheckMenuItem(GetMenu(window_), ids::kMenuAlwaysSkipRunning, always ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// Turning the guard off names what rules may then delete and asks first;
+// turning it on asks nothing.
+void MainWindow::ToggleGuardPersonalFiles() {
+    const bool guard = !GuardsPersonalFiles(core_);
+    if (!guard && ShowMessageBox(window_, kStopGuardingQuestion, "警告",
+                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
+    SetGuardPersonalFiles(core_, guard);
+    CheckMenuItem(GetMenu(window_), ids::kMenuGuardPersonalFiles, guard ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void MainWindow::ChangeCleaningMethod(const std::function<void(CleaningMethod&)>& change) {

@@ -67,6 +67,7 @@ class MainWindow : public UserInterface {
     // A run, after the question about running programs; nothing when cancelled.
     void StartRun();
     void ToggleAlwaysSkipRunning();
+    void ToggleGuardPersonalFiles();
     void ChangeCleaningMethod(const std::function<void(CleaningMethod&)>& change);
     void ShowCleaningMethod();
     void FillAgeChoice();

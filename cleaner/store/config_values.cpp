@@ -51,6 +51,14 @@ void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always) {
     WriteIniValue(core.PathOf(paths::kOptions), "Running", "AlwaysSkip", always ? "True" : "False");
 }
 
+bool GuardsPersonalFiles(const CleanerCore& core) {
+    return ReadIniValue(core.PathOf(paths::kOptions), "Cleaning", "GuardPersonalFiles") != "False";
+}
+
+void SetGuardPersonalFiles(const CleanerCore& core, bool guard) {
+    WriteIniValue(core.PathOf(paths::kOptions), "Cleaning", "GuardPersonalFiles", guard ? "True" : "False");
+}
+
 // Days out of range or unreadable read as the default.
 CleaningMethod ReadCleaningMethod(const CleanerCore& core) {
     const std::string path = core.PathOf(paths::kOptions);

@@ -19,6 +19,12 @@ void RemoveIniSection(const std::string& path, const std::string& section);
 bool AlwaysSkipsRunningPrograms(const CleanerCore& core);
 void SetAlwaysSkipRunningPrograms(const CleanerCore& core, bool always);
 
+// Options.zcd [Cleaning] GuardPersonalFiles: whether a person's own files in
+// their folders stay unless a rule names them, and chat stores stay whole;
+// on unless it reads "False".
+bool GuardsPersonalFiles(const CleanerCore& core);
+void SetGuardPersonalFiles(const CleanerCore& core, bool guard);
+
 // Options.zcd [Cleaning] Method "Recoverable" (else deleting, the default)
 // and Days: whether a run moves files into the quarantine instead of
 // deleting them, and after how many days the quarantine frees them.

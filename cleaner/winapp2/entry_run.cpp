@@ -10,7 +10,8 @@
 namespace zc {
 
 void RunWinapp2Entry(const winapp2::Entry& entry, const Winapp2RunContext& context) {
-    const Walk walk{context.tree, context.disposal, &context.protectedFolders, nullptr, context.keep};
+    const Walk walk{context.tree, context.disposal, &context.protectedFolders,
+                    nullptr,      context.keep,     context.personalPlaces};
     winapp2::RunFileKeys(entry, walk, context.folders, context.pane);
     // An entry whose exclusions are lost runs nothing (its FileKeys said so in the pane).
     if (entry.lostExclusion || entry.regKeys.empty() || context.disposal.Stopped()) {

@@ -18,6 +18,7 @@ struct Winapp2RunContext {
     CleanupMode mode;
     FileTree& tree;
     const ProtectedSet& protectedFolders;
+    const PersonalPlaces* personalPlaces; // none when a person's files are not guarded
     TallyingDisposal& disposal;
     winapp2::FolderSource& folders;
     UserInterface& pane;

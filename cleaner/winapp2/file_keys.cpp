@@ -30,7 +30,7 @@ FileRequest RequestOf(const FileKey& key, const std::u16string& path, const std:
 void RunFileKeys(const Entry& entry, const Walk& walk, FolderSource& folders, UserInterface& ui) {
     FileTree& tree = walk.tree;
     const std::string name = tree.ToText(entry.name);
-    RuleDeletions deletions(tree, walk.disposal, walk.protectedFolders, ui, name, walk.keep);
+    RuleDeletions deletions(walk, ui, name);
     std::string unusable;
     std::optional<Exclusions> exclusions = Exclusions::Place(entry, tree, folders, unusable);
     if (!exclusions) {

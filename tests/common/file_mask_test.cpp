@@ -1,8 +1,11 @@
 // Long names against masks by the directory search's wildcard rules: what RML
 // lets go after the search, which also matches short names, found a file.
 #include "common/file_mask.h"
+#include "common/utf8_text.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zc {
 namespace {
@@ -46,6 +49,36 @@ TEST(FileMask, MatchesLongNamesAsTheDirectorySearchDoes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.mask << " " << c.name;
+    }
+}
+
+// A mask names a file by its extension or whole name, not by wildcards alone.
+TEST(FileMask, NamesAFileByItsExtensionOrWholeName) {
+    const struct {
+        std::u16string mask;
+        std::u16string name;
+        bool names;
+    } cases[] = {
+        {u"*.jpg", u"photo.JPG", true},
+        {u"Screenshot*.png", u"Screenshot 2026.png", true},
+        {u"合同.docx", u"合同.docx", true},
+        {u"Msg3.0.db", u"Msg3.0.db", true},
+        {u"README", u"README", true},
+        {u"*.tar.gz", u"backup.tar.gz", true},
+        // Only wildcards, or wildcards in the extension: everything or a family of types.
+        {u"*", u"photo.jpg", false},
+        {u"*.*", u"photo.jpg", false},
+        {u"*.?*", u"photo.jpg", false},
+        {u"*.jp?", u"photo.jpg", false},
+        {u"*.*g", u"photo.jpg", false},
+        {u"photo*", u"photo.jpg", false},
+        {u"*.", u"README", false},
+        // An extension named that is not the file's is no naming of it.
+        {u"*.jpg*", u"photo.jpg", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileMask(c.mask).NamesFile(c.name), c.names)
+            << Utf16ToUtf8(c.mask) << " / " << Utf16ToUtf8(c.name);
     }
 }
 

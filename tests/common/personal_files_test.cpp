@@ -1,5 +1,4 @@
-// Which files are a person's own, and which masks name them rather than sweep
-// them up with everything else.
+// Which files are a person's own.
 #include "common/personal_files.h"
 #include "common/utf8_text.h"
 
@@ -53,35 +52,6 @@ TEST(PersonalFiles, KindsByExtension) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PersonalKindOf(c.name), c.kind) << Utf16ToUtf8(c.name);
-    }
-}
-
-TEST(PersonalFiles, AMaskNamesAFileByItsExtensionOrWholeName) {
-    const struct {
-        std::u16string mask;
-        std::u16string name;
-        bool names;
-    } cases[] = {
-        {u"*.jpg", u"photo.JPG", true},
-        {u"Screenshot*.png", u"Screenshot 2026.png", true},
-        {u"合同.docx", u"合同.docx", true},
-        {u"Msg3.0.db", u"Msg3.0.db", true},
-        {u"README", u"README", true},
-        {u"*.tar.gz", u"backup.tar.gz", true},
-        // Only wildcards, or wildcards in the extension: everything or a family of types.
-        {u"*", u"photo.jpg", false},
-        {u"*.*", u"photo.jpg", false},
-        {u"*.?*", u"photo.jpg", false},
-        {u"*.jp?", u"photo.jpg", false},
-        {u"*.*g", u"photo.jpg", false},
-        {u"photo*", u"photo.jpg", false},
-        {u"*.", u"README", false},
-        // An extension named that is not the file's is no naming of it.
-        {u"*.jpg*", u"photo.jpg", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MaskNamesFile(c.mask, c.name), c.names)
-            << Utf16ToUtf8(c.mask) << " / " << Utf16ToUtf8(c.name);
     }
 }
 

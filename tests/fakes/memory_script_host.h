@@ -8,6 +8,7 @@
 #include "tests/fakes/memory_files.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -31,6 +32,10 @@ class MemoryScriptHost : public ScriptHost {
 
     std::vector<std::string> offLimits;
     std::vector<std::string> neverSwept;
+    // Where a person's own files stay; guarded unless guardPersonal is false.
+    std::vector<FileName> personalFolders;
+    std::vector<FileName> chatStores;
+    bool guardPersonal = true;
 
     FileTree& Tree() override { return files; }
     std::vector<std::string> ProtectedFolders() override { return protectedFolders; }
@@ -51,6 +56,14 @@ class MemoryScriptHost : public ScriptHost {
                                  const std::string& valueName) override {
         const auto found = registry_.find({hive, FoldCase(keyPath), FoldCase(valueName)});
         return found == registry_.end() ? std::string() : found->second;
+    }
+
+  protected:
+    std::optional<PersonalPlaces> ResolvePersonalPlaces() override {
+        if (!guardPersonal) {
+            return std::nullopt;
+        }
+        return PersonalPlaces::Resolve(files, personalFolders, chatStores);
     }
 
   private:
