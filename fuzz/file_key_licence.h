@@ -9,9 +9,12 @@
 // REMOVESELF, below it) whose name a mask matches, or with REMOVESELF a
 // folder. Nothing is ever removed through a link, nothing in a protected
 // folder below the target, nothing in an off-limits folder or from a folder
-// never swept, no cloud placeholder, and only what a listing gave.
+// never swept, no cloud placeholder, and only what a listing gave. A file of
+// a personal type in the personal folder goes only when a mask names it, and
+// nothing in the chat store goes.
 #include "common/file_mask.h"
 #include "common/folded_names.h"
+#include "common/personal_files.h"
 #include "common/winapp2/reader.h"
 #include "common/winapp2/text16.h"
 #include "common/winapp2/variables.h"
@@ -40,6 +43,8 @@ class FuzzFolders : public winapp2::FolderSource {
             return {u"C:"};
         case winapp2::Folder::AppData:
             return {u"C:\\outside"};
+        case winapp2::Folder::Documents:
+            return {u"C:\\Users\\tester\\Documents"};
         default:
             return {};
         }
@@ -74,6 +79,26 @@ inline std::vector<std::string> CanonicalFolders(testing::MemoryScriptHost& host
         }
     }
     return folders;
+}
+
+// The fuzz machine's personal folder and the chat store inside it, folded.
+inline const std::string kPersonalFolder = "C:\\USERS\\TESTER\\DOCUMENTS";
+inline const std::string kChatStore = kPersonalFolder + "\\TENCENT FILES";
+
+// Whether the guard lets the file at the canonical path go: anywhere in the
+// chat store never, in the personal folder a file of a personal type only
+// when the rule names it.
+inline bool PersonalGuardLets(const std::string& canonical, bool named) {
+    const std::string folded = FoldCase(canonical);
+    const auto below = [&folded](const std::string& folder) {
+        return folded.compare(0, folder.size() + 1, folder + "\\") == 0;
+    };
+    if (below(kChatStore)) {
+        return false;
+    }
+    const std::string name = canonical.substr(canonical.rfind('\\') + 1);
+    return !below(kPersonalFolder) || named ||
+           PersonalKindOf(std::u16string(name.begin(), name.end())) == PersonalKind::None;
 }
 
 inline bool IsAtOrBelowAny(const std::string& canonical, const std::vector<std::string>& folders) {
@@ -200,9 +225,15 @@ class FileKeyLicence {
         switch (removal.kind) {
         case testing::Removal::Kind::File: {
             const std::string name = removal.removed.substr(removal.removed.rfind('\\') + 1);
+            const std::u16string wideName(name.begin(), name.end());
             return (depth == 1 || (recurse && depth > 1)) &&
                    std::any_of(pattern.masks.begin(), pattern.masks.end(),
-                               [&](const FileMask& mask) { return mask.Matches(name); });
+                               [&](const FileMask& mask) { return mask.Matches(name); }) &&
+                   PersonalGuardLets(removal.removed, std::any_of(pattern.masks.begin(), pattern.masks.end(),
+                                                                  [&](const FileMask& mask) {
+                                                                      return mask.Matches(wideName) &&
+                                                                             mask.NamesFile(wideName);
+                                                                  }));
         }
         case testing::Removal::Kind::Directory:
             return pattern.flag == winapp2::FileKeyFlag::RemoveSelf;

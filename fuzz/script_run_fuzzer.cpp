@@ -29,7 +29,10 @@
 // removed must be among those it counted. The machine holds names with final
 // dots and blanks beside their trimmed twins (one of them a link), names
 // outside GBK, a protected folder deep inside a tree, cloud placeholders and
-// a tree some hundreds of levels deep.
+// a tree some hundreds of levels deep, and a person's documents folder with a
+// chat store in it, reached also through a link: there a file of a personal
+// type goes only when the rule names it (a mask that names its type, or RMF
+// its whole path), and nothing in the chat store goes.
 #include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/variables.h"
@@ -111,6 +114,18 @@ void BuildMachine(MemoryScriptHost& host) {
         deep += "\\d";
     }
     files.AddFile(deep + "\\bottom.log");
+    // A person's documents beside a program's leftovers, a chat store, and a way in through a link.
+    for (const char* file :
+         {"C:\\Users\\tester\\Documents\\report.docx", "C:\\Users\\tester\\Documents\\photo.JPG",
+          "C:\\Users\\tester\\Documents\\cache.tmp", "C:\\Users\\tester\\Documents\\Game\\save.db",
+          "C:\\Users\\tester\\Documents\\Game\\run.log",
+          "C:\\Users\\tester\\Documents\\Tencent Files\\123\\Msg3.0.db",
+          "C:\\Users\\tester\\Documents\\Tencent Files\\123\\Image\\a.dat"}) {
+        files.AddFile(file);
+    }
+    files.AddLink("C:\\data\\docs", "C:\\Users\\tester\\Documents");
+    host.personalFolders = {u"C:\\Users\\tester\\Documents"};
+    host.chatStores = {u"C:\\Users\\tester\\Documents\\Tencent Files"};
     host.SetRegistryText(zc::RegistryHive::CurrentUser, "Software\\Zc", "dir", "C:\\data");
     host.SetRegistryText(zc::RegistryHive::CurrentUser, "Software\\Zc", "", "C:\\data\\sub");
     host.SetRegistryText(zc::RegistryHive::LocalMachine, "Software\\Zc", "root", "C:\\");
@@ -213,7 +228,8 @@ class LineLicence {
         if (sweepsTree && !namedNode_.empty() && IsProtectedOrRoot(namedNode_)) {
             kind_ = Kind::Nothing;
         }
-        const std::vector<std::string> neverSwept = zc::fuzzing::CanonicalFolders(host, host.FoldersNeverSwept());
+        const std::vector<std::string> neverSwept =
+            zc::fuzzing::CanonicalFolders(host, host.FoldersNeverSwept());
         if (kind_ == Kind::Matching && !namedNode_.empty() &&
             std::find(neverSwept.begin(), neverSwept.end(), zc::FoldCase(namedNode_)) != neverSwept.end()) {
             kind_ = Kind::Nothing;
@@ -232,13 +248,17 @@ class LineLicence {
         const bool isSelf = !self_.empty() && zc::FoldCase(removal.removed) == zc::FoldCase(self_);
         switch (kind_) {
         case Kind::File:
-            return removal.kind == Removal::Kind::File && isSelf;
+            return removal.kind == Removal::Kind::File && isSelf &&
+                   zc::fuzzing::PersonalGuardLets(removal.removed, true);
         case Kind::Tree:
-            return isSelf ? removal.kind != Removal::Kind::File : IsInside(removal);
+            return isSelf ? removal.kind != Removal::Kind::File
+                          : IsInside(removal) && (removal.kind != Removal::Kind::File ||
+                                                  zc::fuzzing::PersonalGuardLets(removal.removed, false));
         case Kind::Matching:
             return removal.kind == Removal::Kind::File && IsInside(removal) &&
                    (recursive_ || ParentOf(removal.removed) == namedNode_) &&
-                   zc::MatchesFileMask(NameOf(removal.removed), mask_);
+                   zc::MatchesFileMask(NameOf(removal.removed), mask_) &&
+                   zc::fuzzing::PersonalGuardLets(removal.removed, NamesFile(NameOf(removal.removed)));
         case Kind::Nothing:
             break;
         }
@@ -247,6 +267,10 @@ class LineLicence {
 
   private:
     enum class Kind { Nothing, File, Tree, Matching };
+
+    bool NamesFile(const std::string& name) const {
+        return zc::FileMask(mask_).NamesFile(std::u16string(name.begin(), name.end()));
+    }
 
     bool IsProtectedOrRoot(const std::string& canonical) const {
         return canonical.size() == 3 ||
@@ -353,8 +377,10 @@ void RunFileKeyLine(MemoryScriptHost& host, zc::FileDisposal& disposal, zc::User
                     const std::string& line, zc::WalkKeep& keep) {
     zc::fuzzing::FuzzFolders folders;
     for (const zc::winapp2::Entry& entry : zc::winapp2::ReadWinapp2("[F *]\n" + line).entries) {
-        zc::winapp2::RunFileKeys(entry, {host.files, disposal, &host.ProtectedIdentities(), nullptr, &keep},
-                                 folders, ui);
+        zc::winapp2::RunFileKeys(
+            entry,
+            {host.files, disposal, &host.ProtectedIdentities(), nullptr, &keep, host.PersonalFolders()},
+            folders, ui);
     }
 }
 
