@@ -1,7 +1,10 @@
 // Deletes a generated tree of small files with RML (recursive, "*.*": the
 // deletion guard with the system's protected folders, then the walk that
-// checks every long name against the mask) and, for comparison, with a bare
-// walk of FindFirstFileW / DeleteFileW; prints both times and their ratio.
+// checks every long name against the mask and keeps a person's own files in
+// their folders) and, for comparison, with the same walk without the
+// personal-file guard and with a bare walk of FindFirstFileW / DeleteFileW;
+// prints the times and their ratios. The tree lies outside every personal
+// folder, where the guard is to cost nothing.
 //
 // Usage: rml_bench [folders [files per folder]]   (default 1000 x 100)
 #include "bench/bench_tree.h"
@@ -13,7 +16,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,31 +64,34 @@ int main(int argc, char** argv) {
 
     const zc::CleanerCore core(zc::ProgramDirectory());
     zc::CleanerScriptHost host(core);
-    // Alternating order (RML, bare, bare, RML) evens out caches and drift.
-    double rml = 0;
-    double bare = 0;
-    int rmlCount = 0;
-    int bareCount = 0;
-    for (int round = 0; round < 4; ++round) {
+    const auto rmlWith = [&](const zc::PersonalPlaces* personal) {
+        const auto directory = zc::DeletionGuard::Admit(base, zc::DeletionScope::FilesInTree);
+        zc::PlainDeletion deletion;
+        const zc::Walk walk{host.Tree(), deletion, &host.ProtectedIdentities(), nullptr, nullptr, personal};
+        return directory ? zc::DeleteMatchingFiles(walk, *directory, "*.*", true).removedFiles : 0;
+    };
+    // Mirrored order (guarded, unguarded, bare, bare, unguarded, guarded) evens out caches and drift.
+    double times[3] = {};
+    int counts[3] = {};
+    for (const int kind : {0, 1, 2, 2, 1, 0}) {
         int deleted = 0;
-        if (round == 0 || round == 3) {
-            rml += TimeDeletion(
-                base, folders, files,
-                [&] {
-                    const auto directory = zc::DeletionGuard::Admit(base, zc::DeletionScope::FilesInTree);
-                    return directory ? zc::DeleteMatchingFiles(host, *directory, "*.*", true) : 0;
-                },
-                deleted);
-            rmlCount += deleted;
-        } else {
-            bare += TimeDeletion(
-                base, folders, files, [&] { return BareDelete(zc::ToWide(base + "\\")); }, deleted);
-            bareCount += deleted;
-        }
+        times[kind] += TimeDeletion(
+            base, folders, files,
+            [&] {
+                return kind == 0   ? rmlWith(host.PersonalFolders())
+                       : kind == 1 ? rmlWith(nullptr)
+                                   : BareDelete(zc::ToWide(base + "\\"));
+            },
+            deleted);
+        counts[kind] += deleted;
     }
     std::printf("files per run: %d (%d folders), two runs each\n", folders * files, folders);
-    std::printf("RML:      %.3f s, %d files deleted\n", rml, rmlCount);
-    std::printf("baseline: %.3f s, %d files deleted\n", bare, bareCount);
-    std::printf("ratio RML / baseline: %.3f\n", bare > 0 ? rml / bare : 0.0);
-    return rmlCount == 2 * folders * files && bareCount == 2 * folders * files ? 0 : 1;
+    std::printf("RML:                        %.3f s, %d files deleted\n", times[0], counts[0]);
+    std::printf("RML without personal guard: %.3f s, %d files deleted\n", times[1], counts[1]);
+    std::printf("baseline:                   %.3f s, %d files deleted\n", times[2], counts[2]);
+    std::printf("ratio RML / RML without personal guard: %.3f\n", times[1] > 0 ? times[0] / times[1] : 0.0);
+    std::printf("ratio RML / baseline: %.3f\n", times[2] > 0 ? times[0] / times[2] : 0.0);
+    const bool allDeleted = std::all_of(std::begin(counts), std::end(counts),
+                                        [&](int count) { return count == 2 * folders * files; });
+    return host.PersonalFolders() != nullptr && allDeleted ? 0 : 1;
 }

@@ -28,6 +28,8 @@ class FileMask {
     // whole name ("*.jpg", "Screenshot*.png", "合同.docx") rather than only by
     // wildcards: "*", "*.*", "*.?*" and "*.jp?" name no file.
     bool NamesFile(const std::u16string& name) const;
+    // Whether the mask names no file at all, taking files by wildcards alone.
+    bool NamesNoFile() const { return hasWildcards_ && extension_.empty(); }
 
   private:
     explicit FileMask(const std::u32string& foldedMask);

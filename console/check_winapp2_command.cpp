@@ -3,9 +3,11 @@
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/winapp2/guard_check.h"
 #include "common/winapp2/check.h"
+#include "common/winapp2/personal_reach.h"
 #include "console/command_handlers.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/personal_folders.h"
 #include "platform/winapp2_machine.h"
 
 namespace zc {
@@ -30,6 +32,14 @@ ExitCode CheckWinapp2File(const CommandContext& context, const std::string& path
     }
     for (const winapp2::Finding& finding : findings) {
         context.out.Line(ToGbk(winapp2::FindingText(finding)));
+    }
+    // Not faults: where the entries reach a person's folders on this machine.
+    std::vector<std::u16string> places = PersonalFolderPaths();
+    for (std::u16string& store : ChatStorePaths()) {
+        places.push_back(std::move(store));
+    }
+    for (const winapp2::Finding& reach : winapp2::PersonalReachFindings(library, machine, places)) {
+        context.out.Line(ToGbk(winapp2::FindingText(reach)));
     }
     if (findings.empty()) {
         context.out.Line("未发现问题。共 " + std::to_string(library.entries.size()) + " 条规则。");

@@ -37,8 +37,11 @@ std::string RuleListJson(const RuleLibrary& library) {
                                            {"programName", JsonString(registered.programName)}});
         } else {
             const winapp2::Entry& entry = library.EntryOf(rule);
-            members.insert(members.end(), {{"category", JsonString(Winapp2CategoryText(entry.category))},
-                                           {"warning", JsonString(entry.warning)}});
+            members.insert(
+                members.end(),
+                {{"category", JsonString(Winapp2CategoryText(entry.category))},
+                 {"warning", JsonString(entry.warning)},
+                 {"reachesPersonal", JsonBool(!library.winapp2->PersonalReachesOf(rule.index).empty())}});
         }
         rules.push_back(JsonObject(members));
     }

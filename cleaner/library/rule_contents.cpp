@@ -77,6 +77,10 @@ std::string Winapp2EntryContents(const Winapp2Catalog& catalog, std::size_t entr
     for (const winapp2::FileKey& key : shown.fileKeys) {
         AddPathLines(text, key.label, u"", key.path, u"|" + Joined(key.masks) + FlagText(key.flag), folders);
     }
+    for (const winapp2::PersonalReach& reach : catalog.PersonalReachesOf(entry)) {
+        text += "可能涉及个人文件：" + reach.key->label + "=" + ToGbk(reach.folder) +
+                "（保护个人文件时，其中的个人文件会保留）" + kLineEnd;
+    }
     for (const winapp2::RegKey& key : shown.regKeys) {
         text += key.label + "=" + ToGbk(winapp2::ShortText(key.key)) +
                 (key.valueName ? "|" + ToGbk(*key.valueName) : std::string()) + kLineEnd;

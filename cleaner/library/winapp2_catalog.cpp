@@ -3,6 +3,7 @@
 #include "cleaner/library/winapp2_files.h"
 #include "common/winapp2/text16.h"
 #include "platform/gbk.h"
+#include "platform/personal_folders.h"
 #include "platform/winapp2_machine.h"
 
 #include <algorithm>
@@ -22,16 +23,29 @@ int Winapp2Catalog::ApplyingCount() const {
     return static_cast<int>(std::count(detected.begin(), detected.end(), true));
 }
 
+const std::vector<winapp2::PersonalReach>& Winapp2Catalog::PersonalReachesOf(std::size_t entry) const {
+    static const std::vector<winapp2::PersonalReach> kNone;
+    return entry < personalReaches.size() ? personalReaches[entry] : kNone;
+}
+
 std::shared_ptr<const Winapp2Catalog> LoadWinapp2Catalog(const CleanerCore& core, bool detect) {
     auto catalog = std::make_shared<Winapp2Catalog>();
     if (const std::optional<std::string> bytes = ReadStoredWinapp2(core)) {
         catalog->library = winapp2::ReadWinapp2(*bytes);
     }
-    catalog->detected.assign(catalog->library.entries.size(), false);
+    const std::size_t count = catalog->library.entries.size();
+    catalog->detected.assign(count, false);
+    catalog->personalReaches.resize(count);
     if (detect) {
         Winapp2Machine machine;
-        for (std::size_t i = 0; i < catalog->library.entries.size(); ++i) {
-            catalog->detected[i] = winapp2::EntryApplies(catalog->library.entries[i], machine, machine);
+        std::vector<std::u16string> places = PersonalFolderPaths();
+        for (std::u16string& store : ChatStorePaths()) {
+            places.push_back(std::move(store));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const winapp2::Entry& entry = catalog->library.entries[i];
+            catalog->detected[i] = winapp2::EntryApplies(entry, machine, machine);
+            catalog->personalReaches[i] = winapp2::PersonalReaches(entry, machine, places);
         }
         catalog->detectionDone = true;
     }

@@ -10,6 +10,9 @@ std::string Winapp2Caption(const Winapp2Catalog& catalog, std::size_t entry) {
     if (catalog.detectionDone && !catalog.detected[entry]) {
         caption += "（本机不适用）";
     }
+    if (!catalog.PersonalReachesOf(entry).empty()) {
+        caption += kReachesPersonalMark;
+    }
     return caption;
 }
 

@@ -2,12 +2,12 @@
 
 #include "cleaner/engine/quarantine_runs.h"
 
-#include "cleaner/engine/personal_folders.h"
 #include "cleaner/engine/protected_folders.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/store_paths.h"
 #include "common/profile_number.h"
 #include "platform/gbk.h"
+#include "platform/personal_folders.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/system_tree.h"

@@ -40,6 +40,7 @@ std::u16string ExplanationOf(Problem problem) {
         {Problem::MissingExcludeName, u"FILE排除缺少文件名，已忽略，该条目不会运行"},
         {Problem::PathRefused, u"路径不完整或受保护，运行时会被拒绝"},
         {Problem::RegistryRefused, u"受保护的注册表项，运行时会被拒绝"},
+        {Problem::ReachesPersonal, u"可能涉及个人文件，保护个人文件时其中的个人文件会保留"},
         {Problem::NothingToDelete, u"条目没有FileKey或RegKey"},
         {Problem::UnknownVariable, u"未知的变量，该键无法使用"},
     };

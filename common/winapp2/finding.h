@@ -42,6 +42,9 @@ enum class Problem {
     // What only this cleaner's guards decide; the detail names the target.
     PathRefused,     // a FileKey the deletion guard refuses here
     RegistryRefused, // a RegKey the registry guard refuses
+    // No fault: a FileKey that reaches a person's folders with a mask that
+    // takes files by wildcards alone; the detail names the folder.
+    ReachesPersonal,
 };
 
 struct Finding {

@@ -79,6 +79,9 @@ TEST(FileMask, NamesAFileByItsExtensionOrWholeName) {
     for (const auto& c : cases) {
         EXPECT_EQ(FileMask(c.mask).NamesFile(c.name), c.names)
             << Utf16ToUtf8(c.mask) << " / " << Utf16ToUtf8(c.name);
+        // Each mask of the table that names no file there names none at all.
+        EXPECT_EQ(FileMask(c.mask).NamesNoFile(), !c.names)
+            << Utf16ToUtf8(c.mask) << " / " << Utf16ToUtf8(c.name);
     }
 }
 

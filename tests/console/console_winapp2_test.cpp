@@ -16,23 +16,23 @@ namespace {
 
 // Alpha applies everywhere (the Windows folder exists), Beta nowhere (its key
 // is missing) and carries a warning, Gamma has no detection key and two faults.
-const char* const kLibrary =
-    "; a library of three entries\r\n"
-    "[Alpha Cache *]\r\n"
-    "LangSecRef=3021\r\n"
-    "DetectFile=%WinDir%\r\n"
-    "FileKey1=%LocalAppData%\\ZcAlpha|*.tmp\r\n"
-    "\r\n"
-    "[Beta Tool *]\r\n"
-    "Section=Games\r\n"
-    "Warning=Deletes saved games.\r\n"
-    "Detect=HKCU\\Software\\ZcTestMissing\\Beta\r\n"
-    "FileKey1=%AppData%\\ZcBeta|*.sav|RECURSE\r\n"
-    "\r\n"
-    "[Gamma *]\r\n"
-    "LangSecRef=3025\r\n"
-    "FileKey1=%WinDir%\\ZcGamma|*.log\r\n"
-    "FileKey3=%NoSuchFolderVariable%\\x|*.*\r\n";
+const char* const kLibrary = "; a library of three entries\r\n"
+                             "[Alpha Cache *]\r\n"
+                             "LangSecRef=3021\r\n"
+                             "DetectFile=%WinDir%\r\n"
+                             "FileKey1=%LocalAppData%\\ZcAlpha|*.tmp\r\n"
+                             "FileKey2=%Documents%\\ZcAlpha|*.*\r\n"
+                             "\r\n"
+                             "[Beta Tool *]\r\n"
+                             "Section=Games\r\n"
+                             "Warning=Deletes saved games.\r\n"
+                             "Detect=HKCU\\Software\\ZcTestMissing\\Beta\r\n"
+                             "FileKey1=%AppData%\\ZcBeta|*.sav|RECURSE\r\n"
+                             "\r\n"
+                             "[Gamma *]\r\n"
+                             "LangSecRef=3025\r\n"
+                             "FileKey1=%WinDir%\\ZcGamma|*.log\r\n"
+                             "FileKey3=%NoSuchFolderVariable%\\x|*.*\r\n";
 
 class ConsoleWinapp2Test : public ConsoleTest {
   protected:
@@ -76,10 +76,11 @@ TEST_F(ConsoleWinapp2Test, TheListGivesEachEntryItsTypeSwitchDetectionAndCategor
         const char* name;
         bool detected;
         const char* category;
+        bool reachesPersonal;
     } cases[] = {
-        {"Alpha Cache *", true, u8"应用程序"},
-        {"Beta Tool *", false, u8"游戏"},
-        {"Gamma *", true, "Windows"},
+        {"Alpha Cache *", true, u8"应用程序", true},
+        {"Beta Tool *", false, u8"游戏", false},
+        {"Gamma *", true, "Windows", false},
     };
     for (const auto& expected : cases) {
         const nlohmann::json rule = ListedRule(expected.name);
@@ -88,6 +89,7 @@ TEST_F(ConsoleWinapp2Test, TheListGivesEachEntryItsTypeSwitchDetectionAndCategor
         EXPECT_EQ(rule.at("enabled"), false);
         EXPECT_EQ(rule.at("detected"), expected.detected) << expected.name;
         EXPECT_EQ(rule.at("category"), expected.category) << expected.name;
+        EXPECT_EQ(rule.at("reachesPersonal"), expected.reachesPersonal) << expected.name;
     }
     const nlohmann::json package = ListedRule("Chrome");
     ASSERT_FALSE(package.is_null());
@@ -172,24 +174,30 @@ TEST_F(ConsoleWinapp2Test, CheckNamesTheEntryAndKeyOfEachFault) {
     EXPECT_TRUE(HasLine(faulty, "[Gamma *] FileKey3")) << faulty.out; // the gap in numbering
     EXPECT_TRUE(HasLine(faulty, "NoSuchFolderVariable")) << faulty.out;
 
-    const ConsoleRun refused = Zc(
-        L"check \"" +
-        ToWide(PlaceFile("refused.ini", "[Whole Profile *]\r\nLangSecRef=3021\r\nFileKey1=%UserProfile%|*|RECURSE\r\n"
-                                        "FileKey2=%UserProfile%\\ZcApp|*.log\r\n"
-                                        "RegKey1=HKCU\\Software\r\nRegKey2=HKCU\\Software\\ZcApp|Last\r\n"
-                                        "RegKey3=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n")) +
-        L"\"");
+    const ConsoleRun refused =
+        Zc(L"check \"" +
+           ToWide(PlaceFile("refused.ini",
+                            "[Whole Profile *]\r\nLangSecRef=3021\r\nFileKey1=%UserProfile%|*|RECURSE\r\n"
+                            "FileKey2=%UserProfile%\\ZcApp|*.log\r\n"
+                            "RegKey1=HKCU\\Software\r\nRegKey2=HKCU\\Software\\ZcApp|Last\r\n"
+                            "RegKey3=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n")) +
+           L"\"");
     EXPECT_EQ(refused.exitCode, 1u);
     const std::vector<std::string> lines = LinesOf(refused.out);
     const auto linesWith = [&lines](const std::string& text) {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     };
-    EXPECT_EQ(linesWith("[Whole Profile *] FileKey1"), 1) << refused.out;
+    // The profile sweep is refused here, and it would reach the person's folders below the profile.
+    EXPECT_EQ(linesWith("[Whole Profile *] FileKey1"), 2) << refused.out;
+    EXPECT_EQ(linesWith("[Whole Profile *] FileKey1：可能涉及个人文件"), 1) << refused.out;
     EXPECT_EQ(linesWith("[Whole Profile *] FileKey2"), 0) << refused.out;
     EXPECT_EQ(linesWith("[Whole Profile *] RegKey1"), 1) << refused.out;
     EXPECT_EQ(linesWith("[Whole Profile *] RegKey2"), 0) << refused.out;
     EXPECT_EQ(linesWith("[Whole Profile *] RegKey3"), 1) << refused.out;
+    // Reaching them is no fault of the file.
+    EXPECT_EQ(linesWith("发现 3 处问题"), 1) << refused.out;
 
     const ConsoleRun clean = Zc(L"check \"" +
                                 ToWide(PlaceFile("ok.ini", "[Alpha *]\r\nLangSecRef=3021\r\n"

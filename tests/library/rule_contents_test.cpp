@@ -1,8 +1,10 @@
 // What the box beside the rule list shows for a rule: the script of a
 // package's rule, nothing of a locked one, and an entry's keys expanded for
-// the machine.
+// the machine, with the keys that reach a person's folders named.
 #include "cleaner/library/rule_contents.h"
+#include "cleaner/library/winapp2_rule_list.h"
 #include "cleaner/store/store_paths.h"
+#include "common/winapp2/personal_reach.h"
 #include "common/winapp2/reader.h"
 #include "platform/profile.h"
 #include "tests/script/rule_installer.h"
@@ -82,6 +84,32 @@ TEST_F(Winapp2ContentsTest, TheWarningIsShownBeforeTheKeys) {
                          true, true),
               "Saves *\r\n类别：游戏\r\n本机适用：是\r\n警告：Deletes saved games.\r\n"
               "FileKey1=C:\\Users\\Ann\\AppData\\Local\\Saves|*.sav\r\n");
+}
+
+// An entry that reaches a person's folders is marked in the list, and its
+// contents name the keys and the folders.
+TEST_F(Winapp2ContentsTest, KeysThatReachAPersonsFoldersAreNamedWithTheirFolders) {
+    machine_.folders[winapp2::Folder::Documents] = {u"C:\\Users\\Ann\\Documents"};
+    Winapp2Catalog catalog;
+    catalog.library = winapp2::ReadWinapp2("[QQ *]\r\nLangSecRef=3022\r\n"
+                                           "FileKey1=%Documents%\\Tencent Files|*|RECURSE\r\n"
+                                           "FileKey2=%LocalAppData%\\QQ|*.*\r\n"
+                                           "FileKey3=%Documents%\\Tencent Files|*.log\r\n");
+    catalog.detected = {true};
+    catalog.detectionDone = true;
+    catalog.personalReaches = {
+        winapp2::PersonalReaches(catalog.library.entries[0], machine_, {u"C:\\Users\\Ann\\Documents"})};
+    EXPECT_EQ(Winapp2Caption(catalog, 0), "[Winapp2][网络]QQ *（可能涉及个人文件）");
+    EXPECT_EQ(Winapp2EntryContents(catalog, 0, machine_),
+              "QQ *\r\n类别：网络\r\n本机适用：是\r\n"
+              "FileKey1=C:\\Users\\Ann\\Documents\\Tencent Files|*|RECURSE\r\n"
+              "FileKey2=C:\\Users\\Ann\\AppData\\Local\\QQ|*.*\r\n"
+              "FileKey3=C:\\Users\\Ann\\Documents\\Tencent Files|*.log\r\n"
+              "可能涉及个人文件：FileKey1=C:\\Users\\Ann\\Documents\\Tencent "
+              "Files（保护个人文件时，其中的个人文件会保留）\r\n");
+
+    catalog.personalReaches = {{}};
+    EXPECT_EQ(Winapp2Caption(catalog, 0), "[Winapp2][网络]QQ *");
 }
 
 } // namespace

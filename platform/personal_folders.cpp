@@ -1,4 +1,4 @@
-#include "cleaner/engine/personal_folders.h"
+#include "platform/personal_folders.h"
 
 #include "platform/known_folder.h"
 #include "platform/wide_text.h"
