@@ -21,6 +21,7 @@ enum class ExitCode : int {
 
 // zc enable: the user has read the warnings of the Winapp2 entries named.
 inline constexpr const char* kAcceptWarningOption = "--accept-warning";
+inline constexpr const char* kBundledOption = "--bundled";
 
 struct CommandContext {
     const CleanerCore& core;

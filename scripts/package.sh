@@ -35,6 +35,8 @@ for pair in x64:x86_64 x86:i686; do
         "$build/console/zc.exe" "$folder/"
     windows_text "$root/packaging/使用说明.txt" "$folder/使用说明.txt"
     windows_text "$root/packaging/THIRD-PARTY-NOTICES.txt" "$folder/THIRD-PARTY-NOTICES.txt"
+    # The Winapp2 library as its project publishes it, byte for byte.
+    cp "$root/packaging/Winapp2.ini" "$folder/Winapp2.ini"
 
     name="ZephonCleaner-$version-$width"
     rm -f "$dist/$name".*

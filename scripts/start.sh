@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Zephon Cleaner and starts it in its own program
-# folder (build/run/Zephon Cleaner) under Wine. With a display the window
-# opens there; without one, both programs are shown at work on a virtual
-# display instead: a rule is written in ZC-RulesMaker, imported into Zephon
-# Cleaner and run, the cleanup pane is printed and every step is saved as a
-# screenshot.
+# folder (build/run/Zephon Cleaner) under Wine, with the Winapp2 library that
+# the downloads carry beside it. With a display the window opens there;
+# without one, both programs are shown at work on a virtual display instead: a
+# rule is written in ZC-RulesMaker, imported into Zephon Cleaner and run, the
+# cleanup pane is printed and every step is saved as a screenshot.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh" x86_64 >/dev/null
@@ -13,7 +13,8 @@ source "$root/scripts/wine_env.sh"
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     program_dir="$root/build/run/Zephon Cleaner"
     mkdir -p "$program_dir"
-    cp "$root/build/x86_64/cleaner/shell/Zephon Cleaner.exe" "$root/build/x86_64/console/zc.exe" "$program_dir/"
+    cp "$root/build/x86_64/cleaner/shell/Zephon Cleaner.exe" "$root/build/x86_64/console/zc.exe" \
+        "$root/packaging/Winapp2.ini" "$program_dir/"
     cd "$program_dir"
     echo "Starting Zephon Cleaner in $program_dir (zc.exe beside it works on the same rules)"
     exec "$WINE" "Zephon Cleaner.exe"

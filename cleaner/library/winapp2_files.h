@@ -2,6 +2,8 @@
 // Where the Winapp2 library lives in the program folder: the file kept whole
 // as it was imported, and the names of its switched-on entries (UTF-8, one per
 // line), both in Rules\Winapp2. Packages may not use "Winapp2" as their type.
+// The downloads carry a copy of the library beside the programs, in the
+// program folder itself, for users who cannot download it.
 #include "cleaner/store/cleaner_core.h"
 
 #include <optional>
@@ -14,6 +16,7 @@ namespace zc {
 inline constexpr const char* kWinapp2Folder = "\\Rules\\Winapp2";
 inline constexpr const char* kWinapp2File = "\\Rules\\Winapp2\\Winapp2.ini";
 inline constexpr const char* kWinapp2Switches = "\\Rules\\Winapp2\\Enabled.txt";
+inline constexpr const char* kBundledWinapp2File = "\\Winapp2.ini";
 
 // The stored file's bytes; nothing when no library is installed or it cannot be read.
 std::optional<std::string> ReadStoredWinapp2(const CleanerCore& core);

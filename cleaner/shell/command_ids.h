@@ -38,6 +38,7 @@ enum : int {
     kImportPackages = 2016,
     kDownloadWinapp2 = 2017,
     kAgeChoice = 2018, // "只清理 [...] 的文件"
+    kBundledWinapp2 = 2019,
 };
 
 } // namespace zc::ids

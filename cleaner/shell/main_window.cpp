@@ -2,6 +2,7 @@
 
 #include "cleaner/engine/recoverable_cleaning.h"
 #include "cleaner/library/winapp2_import.h"
+#include "cleaner/library/winapp2_update.h"
 #include "cleaner/net/notice_fetch.h"
 #include "cleaner/packages/import_package.h"
 #include "cleaner/packages/load_password_window.h"
@@ -43,7 +44,10 @@ namespace zc {
 namespace {
 
 constexpr const char* kAuthorCredit = "Zephon Cleaner 由 Zephon 团队编写";
-constexpr const char* kAboutText = "Zephon CleanerV0.1Beta";
+// The version line, then the licence of the Winapp2 library the downloads carry.
+constexpr const char* kAboutText = "Zephon CleanerV0.1Beta\r\n\r\n"
+                                   "随附的 Winapp2 规则库（Winapp2.ini）来自 Winapp2 项目，"
+                                   "按 CC BY-SA 4.0 许可协议发布。";
 constexpr const char* kAlwaysSkipRunningItem = "总是跳过正在运行的程序";
 constexpr const char* kGuardPersonalFilesItem = "保护个人文件";
 constexpr const char* kStopGuardingQuestion =
@@ -101,7 +105,7 @@ bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
            id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kRunCleanup ||
            id == ids::kAnalyse || id == ids::kShowDetails || id == ids::kImportPackages ||
-           id == ids::kDownloadWinapp2;
+           id == ids::kDownloadWinapp2 || id == ids::kBundledWinapp2;
 }
 
 struct CreateArguments {
@@ -395,6 +399,13 @@ void MainWindow::OnCommand(int id, int code) {
     case ids::kDownloadWinapp2:
         update_.Start();
         break;
+    case ids::kBundledWinapp2:
+        if (ImportBundledWinapp2(core_, *this)) {
+            announceApplying_ = true;
+            detection_.Start();
+        }
+        RefreshShownRuleList();
+        break;
     case ids::kMenuRestore:
         if (!cleanup_.Running()) {
             ShowRestoreWindow(window_, core_);
@@ -626,7 +637,7 @@ void MainWindow::EnableCleanupButtons() {
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }
-    for (int button : {ids::kImportPackages, ids::kDownloadWinapp2}) {
+    for (int button : {ids::kImportPackages, ids::kDownloadWinapp2, ids::kBundledWinapp2}) {
         EnableWindow(GetDlgItem(window_, button), open);
     }
     // A run may be moving files into the quarantine that a restore would read.

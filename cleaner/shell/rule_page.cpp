@@ -50,6 +50,8 @@ void RulePage::Create() {
                     ids::kImportPackages),
         CreateChild(window_, L"BUTTON", "下载 Winapp2 规则库", WS_TABSTOP | BS_PUSHBUTTON, 136, 240, 160, 28,
                     ids::kDownloadWinapp2),
+        CreateChild(window_, L"BUTTON", "使用随附的 Winapp2 规则库", WS_TABSTOP | BS_PUSHBUTTON, 304, 240,
+                    200, 28, ids::kBundledWinapp2),
     };
     // The list and the contents box share the extra height, the search row
     // keeps its own; the line on where rules come from stays below the list.

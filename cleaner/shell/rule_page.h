@@ -1,7 +1,7 @@
 #pragma once
 // The page "应用程序": the search box, "仅显示本机适用的规则", the grouped
 // rule list and the box that shows what the selected rule cleans; while the
-// library is empty, a line on where rules come from with its two buttons.
+// library is empty, a line on where rules come from with its buttons.
 #include "cleaner/library/rule_library.h"
 #include "cleaner/library/rule_page_model.h"
 #include "cleaner/library/rule_page_rules.h"

@@ -72,7 +72,9 @@ void FirstStart(const ScenarioFolders& folders) {
 
     Step("\"关于\" > \"关于软件\"");
     cleaner.ChooseMenu(ids::kMenuAbout);
-    ExpectMessageBox(cleaner.ProcessId(), "信息：", "Zephon CleanerV0.1Beta");
+    ExpectMessageBox(cleaner.ProcessId(), "信息：",
+                     "Zephon CleanerV0.1Beta\r\n\r\n随附的 Winapp2 规则库（Winapp2.ini）来自 Winapp2 "
+                     "项目，按 CC BY-SA 4.0 许可协议发布。");
 
     Step("\"关于\" > \"作者\"");
     cleaner.ChooseMenu(ids::kMenuAuthor);

@@ -1,6 +1,7 @@
 // Both programs on a display at 100, 150 and 200 percent, as Wine sets it
 // from the registry value LogPixels: every window comes up with its places
-// and font scaled from their 96-DPI values, and a picture of each is saved.
+// and font scaled from their 96-DPI values, and a picture of each is saved
+// (the page "应用程序" empty and with a rule).
 // At 150 percent the cleaner is also maximised and started again.
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/shell/command_ids.h"
@@ -121,6 +122,12 @@ void ShowCleaner(const std::string& folder, const std::string& package, const st
     CleanerSession cleaner(folder);
     cleaner.WaitForStatus(kIdleStatus);
     RequireWidth(cleaner.Control(ids::kTabs), 552, dpi, "the tab control");
+    // The empty library's line with its three buttons, before the first import.
+    cleaner.OpenPage(Page::Programs);
+    Require(IsWindowVisible(cleaner.Control(ids::kBundledWinapp2)) != FALSE,
+            "the empty page does not offer the bundled Winapp2 library");
+    RequireWidth(cleaner.Control(ids::kBundledWinapp2), 200, dpi, "\"使用随附的 Winapp2 规则库\"");
+    Screenshot(cleaner.Window(), "rules-empty-" + percent);
     cleaner.ChooseImport(openPackage);
     ExpectMessageBox(cleaner.ProcessId(), "Error", "已导入！");
     cleaner.SwitchOnRule("[E2E][1]ScaledOpenRule 适用于：Open");

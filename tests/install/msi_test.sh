@@ -3,8 +3,9 @@
 # silent per-user install puts the programs and the Start-menu shortcuts where
 # the README says and zc on the PATH of new consoles; the window starts and
 # reaches idle; the daily batch file cleans a sandbox and leaves its report on
-# a share; a higher version upgrades it, an older one is refused; an uninstall
-# removes the programs, the shortcuts and the PATH entry and keeps the library.
+# a share; zc found on the PATH imports the Winapp2 library installed beside it;
+# a higher version upgrades it, an older one is refused; an uninstall removes
+# the programs, the shortcuts and the PATH entry and keeps the library.
 # Usage: msi_test.sh ROOT VERSION BUILD_DIR WORK PROBE_EXE   (needs DISPLAY)
 set -euo pipefail
 source "$(dirname "$0")/package_checks.sh"
@@ -38,7 +39,7 @@ windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 installed="$profile/AppData/Local/Programs/Zephon Cleaner"
 installed_win="$(windows_path "$installed")"
 menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Zephon Cleaner"
-programs=("Zephon Cleaner.exe" "ZC-RulesMaker.exe" "zc.exe" "THIRD-PARTY-NOTICES.txt")
+programs=("Zephon Cleaner.exe" "ZC-RulesMaker.exe" "zc.exe" "THIRD-PARTY-NOTICES.txt" "Winapp2.ini")
 # zc --version in a new console, started by name from another folder.
 zc_by_path() { (cd "$work" && "$wine" cmd /c zc --version 2>/dev/null | tr -d '\r'); }
 user_path() { "$wine" reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' || true; }
@@ -58,6 +59,10 @@ for shortcut in "Zephon Cleaner" "ZC-RulesMaker"; do
     grep -aq "$shortcut.exe" "$menu/$shortcut.lnk" || fail "the shortcut $shortcut does not lead to $shortcut.exe"
 done
 [ "$(installed_versions)" = "$version" ] || fail "installed versions: $(installed_versions)"
+cmp -s "$installed/Winapp2.ini" "$root/packaging/Winapp2.ini" || fail "the installed Winapp2.ini is not the bundled library"
+for name in "Winapp2 project" "CC BY-SA 4.0"; do
+    grep -q "$name" "$installed/THIRD-PARTY-NOTICES.txt" || fail "the installed notices do not name $name"
+done
 
 step "a new console finds zc through the user's PATH"
 [ "$(zc_by_path)" = "Zephon Cleaner $version" ] || fail "zc --version in a new console printed: $(zc_by_path)"
@@ -94,6 +99,14 @@ if daily "$work/no-reports"; then fail "zc-daily.cmd ran without the share's rep
 fi
 [ -f "$installed/Rules/Program/Sweep/Member.zcc" ] || fail "the rule is not in the installed library"
 
+step "zc found on the PATH imports the Winapp2 library bundled beside it, every entry off"
+out="$(cd "$work" && "$wine" cmd /c zc update-winapp2 --bundled --utf8 2>/dev/null | tr -d '\r')" ||
+    fail "zc update-winapp2 --bundled ended with $?: $out"
+grep -qx '已导入 Winapp2 规则库，共 [0-9]* 条规则！' <<<"$out" || fail "zc update-winapp2 --bundled printed: $out"
+cmp -s "$installed/Rules/Winapp2/Winapp2.ini" "$root/packaging/Winapp2.ini" ||
+    fail "the imported library is not the bundled file"
+[ ! -s "$installed/Rules/Winapp2/Enabled.txt" ] || fail "the import switched on: $(cat "$installed/Rules/Winapp2/Enabled.txt")"
+
 step "a higher version upgrades the installation and keeps the library"
 IFS=. read -r major minor patch <<<"$version"
 next="$major.$minor.$((patch + 1))"
@@ -102,7 +115,7 @@ next="$major.$minor.$((patch + 1))"
 bash "$root/scripts/make_msi.sh" x64 "$next" "$work/next/Zephon Cleaner" "$work/next.msi"
 msiexec /i "$work/next.msi" || fail "the upgrade ended with $?"
 [ "$(installed_versions)" = "$next" ] || fail "installed versions after the upgrade: $(installed_versions)"
-for file in "${programs[@]}" "Rules/Program/Sweep/Member.zcc" "Bin/Config/Config.zcd"; do
+for file in "${programs[@]}" "Rules/Program/Sweep/Member.zcc" "Bin/Config/Config.zcd" "Rules/Winapp2/Winapp2.ini"; do
     [ -f "$installed/$file" ] || fail "$file is gone after the upgrade"
 done
 [ "$(user_path | grep -o -F "$installed_win" | wc -l)" -eq 1 ] || fail "PATH after the upgrade: $(user_path)"
@@ -121,7 +134,8 @@ done
 [ ! -e "$menu" ] || fail "the Start-menu folder is still there: $(ls "$menu")"
 ! user_path | grep -q -F "$installed_win" || fail "PATH still holds the program folder: $(user_path)"
 [ "$(zc_by_path)" != "Zephon Cleaner $version" ] || fail "a new console still finds zc"
-for file in "Rules/Program/Sweep/Member.zcc" "Bin/Config/Config.zcd" "Bin/Config/Sum.zcd"; do
+for file in "Rules/Program/Sweep/Member.zcc" "Bin/Config/Config.zcd" "Bin/Config/Sum.zcd" \
+    "Rules/Winapp2/Winapp2.ini"; do
     [ -f "$installed/$file" ] || fail "the uninstall removed $file"
 done
 [ -n "$(ls "$installed/Bin/Log")" ] || fail "the uninstall removed the run records"

@@ -126,7 +126,9 @@ TEST_F(CleanerProcessTest, AboutMenusShowTheirMessageBoxes) {
         const char* caption;
         const char* text; // empty: any text
     } boxes[] = {
-        {ids::kMenuAbout, "信息：", "Zephon CleanerV0.1Beta"},
+        {ids::kMenuAbout, "信息：",
+         "Zephon CleanerV0.1Beta\r\n\r\n随附的 Winapp2 规则库（Winapp2.ini）来自 Winapp2 项目，按 CC BY-SA "
+         "4.0 许可协议发布。"},
         {ids::kMenuAuthor, "Tips", ""},
     };
     for (const auto& box : boxes) {

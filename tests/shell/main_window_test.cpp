@@ -13,6 +13,7 @@
 #include "platform/gbk.h"
 #include "platform/window_object.h"
 #include "platform/window_text.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/keyboard.h"
 #include "tests/script/rule_installer.h"
 #include "tests/support/layout_check.h"
@@ -24,6 +25,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,7 @@ TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
         {ids::kRuleContents, 8, 212, 528, 84, ""},
         {ids::kImportPackages, 8, 240, 120, 28, "导入规则包..."},
         {ids::kDownloadWinapp2, 136, 240, 160, 28, "下载 Winapp2 规则库"},
+        {ids::kBundledWinapp2, 304, 240, 200, 28, "使用随附的 Winapp2 规则库"},
         {ids::kCleanupLog, 160, 24, 384, 272, ""},
         {ids::kRunCleanup, 8, 40, 136, 32, "执行应用清理"},
         {ids::kAnalyse, 8, 80, 136, 32, "分析"},
@@ -709,6 +712,72 @@ TEST_F(Winapp2WarningsTest, AHeaderAsksOnceForItsWarningsAndSwitchesTheEntriesTh
     EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{});
 }
 
+// On the empty page Tab reaches the buttons of the line on where rules come
+// from after the list, in their row's order, and Shift+Tab walks back.
+TEST_F(RuleListPageTest, TabWalksTheEmptyPagesButtons) {
+    ASSERT_TRUE(WaitForIdle());
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    SetFocus(GetDlgItem(window_, ids::kTabs));
+    const auto walk = [this](bool backwards) {
+        std::vector<int> visited;
+        for (int press = 0; press < 7; ++press) {
+            visited.push_back(GetDlgCtrlID(testing::PressKey(window_, VK_TAB, backwards)));
+        }
+        return visited;
+    };
+    std::vector<int> order{ids::kRuleSearch,      ids::kApplyingOnly,   ids::kRuleList, ids::kImportPackages,
+                           ids::kDownloadWinapp2, ids::kBundledWinapp2, ids::kTabs};
+    EXPECT_EQ(walk(false), order);
+    std::reverse(order.begin(), order.end() - 1);
+    EXPECT_EQ(walk(true), order);
+}
+
+// "使用随附的 Winapp2 规则库" imports the program folder's Winapp2.ini as
+// "加入规则" imports that file: every entry off, the page listing them once
+// detection has run. Without the file it says so and changes nothing.
+TEST_F(RuleListPageTest, TheBundledLibraryIsImportedFromTheProgramFolder) {
+    ASSERT_TRUE(WaitForIdle());
+    ShowWindow(window_, SW_SHOW);
+    ClickTab(1);
+    HWND button = GetDlgItem(window_, ids::kBundledWinapp2);
+    HWND log = GetDlgItem(window_, ids::kCleanupLog);
+    const std::string bundled = folder_ / "Winapp2.ini";
+    ASSERT_TRUE(IsWindowVisible(button));
+
+    const auto before = testing::TreeOf(folder_.Path());
+    std::string refusal;
+    testing::AnswerNextMessageBox(IDOK, refusal);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(refusal, "找不到随附的 Winapp2 规则库：程序文件夹中没有 Winapp2.ini，Winapp2 规则库未作更改");
+    EXPECT_EQ(GetWindowTextGbk(log),
+              "[ERROR]找不到随附的 Winapp2 规则库：程序文件夹中没有 Winapp2.ini（" + bundled + "）\r\n");
+    EXPECT_EQ(testing::TreeOf(folder_.Path()), before);
+    EXPECT_TRUE(IsWindowVisible(button));
+
+    const std::string library = "[Alpha Cache *]\r\nLangSecRef=3021\r\nFileKey1=%Temp%\\ZcAlpha|*.tmp\r\n"
+                                "[Gamma *]\r\nLangSecRef=3025\r\nFileKey1=%WinDir%\\ZcGamma|*.log\r\n"
+                                "[Broken *]\r\nLangSecRef=3021\r\nFileKey1=%Temp%\\ZcBroken|*.tmp\r\n"
+                                "FileKey2=%Temp%\\ZcBroken\r\n";
+    ASSERT_TRUE(WriteFileBytes(bundled, library));
+    SetWindowTextW(log, L"");
+    std::string imported;
+    testing::AnswerNextMessageBox(IDOK, imported);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(imported, "已导入 Winapp2 规则库，共 3 条规则！");
+    EXPECT_EQ(ReadStoredWinapp2(core_), library);
+    EXPECT_EQ(ReadWinapp2Switches(core_), std::set<std::u16string>{}) << "an import switches nothing on";
+    EXPECT_TRUE(FileExists(bundled)) << "the bundled file stays for another import";
+    // Once detection has run, the entries take the place of the empty page.
+    ASSERT_TRUE(testing::WaitUntil([this] { return RowCount() == 2; })) << RowCount();
+    EXPECT_EQ(Rows(), (Lines{"[+] 应用程序（已开启 0/2）", "[+] Windows（已开启 0/1）"}));
+    EXPECT_FALSE(IsWindowVisible(button));
+    const std::string pane = GetWindowTextGbk(log);
+    EXPECT_EQ(pane.rfind("[INFO]已加入 Winapp2 规则库：读取 3 条规则（" + bundled + "）\r\n", 0), 0u) << pane;
+    EXPECT_NE(pane.find("[Broken *] FileKey2"), std::string::npos)
+        << "the skipped key, as an import names it";
+}
+
 // With rules, the contents box takes the place of the empty library's line,
 // at every DPI; the marks follow the DPI.
 TEST_F(RuleListPageTest, ThePageWithRulesKeepsItsLayoutAtEveryDpi) {
@@ -745,6 +814,7 @@ TEST_F(RuleListPageTest, AnEmptyLibraryShowsWhereRulesComeFrom) {
               "还没有规则：规则来自规则包（.zcp 文件）和 Winapp2 规则库。");
     EXPECT_TRUE(shown(ids::kImportPackages));
     EXPECT_TRUE(shown(ids::kDownloadWinapp2));
+    EXPECT_TRUE(shown(ids::kBundledWinapp2));
     EXPECT_FALSE(shown(ids::kRuleContents));
     EXPECT_EQ(testing::LayoutProblems(window_), std::vector<std::string>{});
 
@@ -775,6 +845,7 @@ TEST_F(RuleListPageTest, AnEmptyLibraryShowsWhereRulesComeFrom) {
     ClickTab(1);
     EXPECT_FALSE(shown(ids::kLibraryHint));
     EXPECT_FALSE(shown(ids::kImportPackages));
+    EXPECT_FALSE(shown(ids::kBundledWinapp2));
     EXPECT_TRUE(shown(ids::kRuleContents));
     ClickTab(0);
     EXPECT_FALSE(shown(ids::kRuleContents));
