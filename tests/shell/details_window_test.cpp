@@ -98,6 +98,29 @@ TEST_F(DetailsWindowTest, RegistryKeysAndValuesFollowTheFilesAndSortWithThem) {
     DestroyWindow(details);
 }
 
+// The personal files that stayed come last, marked as kept, and sort with the rest.
+TEST_F(DetailsWindowTest, PersonalFilesThatStayedFollowAsKept) {
+    auto report = std::make_shared<CleanupReport>(*report_);
+    report->rules.push_back({"丙", 0, 0, 1});
+    report->rules.back().keptPersonal = 2;
+    report->registry = {{2, "HKCU\\Software\\Z\\Recent"}};
+    report->keptPersonal = {{2, "C:\\Users\\a\\Documents\\合同.docx", 500},
+                            {0, "C:\\Users\\a\\Music\\a.mp3", 9}};
+    HWND details = ShowDetailsWindow(owner_, report);
+    ASSERT_NE(details, nullptr);
+    const Rows rows = RowsOf(details);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[3], "丙|HKCU\\Software\\Z\\Recent|注册表");
+    EXPECT_EQ(rows[4], "丙|C:\\Users\\a\\Documents\\合同.docx|个人文件，保留");
+    EXPECT_EQ(rows[5], "乙|C:\\Users\\a\\Music\\a.mp3|个人文件，保留");
+    ClickColumn(details, 1);
+    EXPECT_EQ(RowsOf(details)[0], "丙|C:\\Users\\a\\Documents\\合同.docx|个人文件，保留");
+    wchar_t title[128] = {};
+    GetWindowTextW(details, title, 128);
+    EXPECT_EQ(ToGbk(title), "查看详情 - 3 个文件，2.9 KB，1 个注册表项，保留个人文件 2 个");
+    DestroyWindow(details);
+}
+
 // The window is never smaller than at first; larger, the list fills it, at
 // every DPI.
 TEST_F(DetailsWindowTest, GrowsFromItsFirstSizeWithTheListFillingIt) {
