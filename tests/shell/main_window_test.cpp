@@ -92,11 +92,41 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(bar), (std::vector<std::string>{"常规", "关于"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
-                                        "总是跳过正在运行的程序", "清理方式", "恢复已清理的文件...",
-                                        "保留列表...", "退出"}));
+                                        "总是跳过正在运行的程序", "保护个人文件", "清理方式",
+                                        "恢复已清理的文件...", "保留列表...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
+}
+
+// A person's files are guarded until the question that names what may then go
+// is answered Yes; guarding them again asks nothing.
+TEST_F(MainWindowTest, TheGuardOfPersonalFilesIsTurnedOffOnlyAfterAQuestion) {
+    const HMENU general = GetSubMenu(GetMenu(window_), 0);
+    const auto guarded = [general] {
+        return (GetMenuState(general, ids::kMenuGuardPersonalFiles, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    const auto toggle = [this] {
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuGuardPersonalFiles, 0), 0);
+    };
+    EXPECT_TRUE(guarded());
+    ASSERT_TRUE(WaitForIdle()) << "the first start has made Bin\\Config";
+
+    std::string question;
+    testing::AnswerNextMessageBox(IDNO, question);
+    toggle();
+    EXPECT_NE(question.find("QQ、微信和企业微信"), std::string::npos) << question;
+    EXPECT_TRUE(guarded());
+    EXPECT_TRUE(GuardsPersonalFiles(core_));
+
+    testing::AnswerNextMessageBox(IDYES, question);
+    toggle();
+    EXPECT_FALSE(guarded());
+    EXPECT_FALSE(GuardsPersonalFiles(core_));
+
+    toggle();
+    EXPECT_TRUE(guarded());
+    EXPECT_TRUE(GuardsPersonalFiles(core_));
 }
 
 TEST_F(MainWindowTest, TheCleaningMethodIsChosenInTheMenuAndKeptInTheOptions) {
