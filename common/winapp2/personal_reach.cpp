@@ -32,7 +32,8 @@ bool Reaches(const std::vector<std::u16string>& folder, bool recurses,
              const std::vector<std::u16string>& place) {
     const std::size_t common = std::min(folder.size(), place.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (!FileMask(folder[i]).Matches(place[i])) {
+        const bool wildcard = folder[i].find_first_of(u"*?") != std::u16string::npos;
+        if (wildcard ? !FileMask(folder[i]).Matches(place[i]) : !EqualsIgnoringCase(folder[i], place[i])) {
             return false;
         }
     }
