@@ -121,20 +121,37 @@ std::u16string_view KeepList::Stored(std::u16string text) {
 }
 
 void KeepList::Add(const KeepEntry& entry) {
-    switch (entry.kind) {
-    case KeepEntry::Kind::Path:
-        whole_.insert(Stored(ComparablePath(entry.path)));
-        break;
-    case KeepEntry::Kind::Masked: {
-        std::vector<FileMask>& masks = masked_[Stored(ComparablePath(entry.path))];
-        for (const std::u16string& mask : entry.masks) {
-            masks.emplace_back(mask);
-        }
-        break;
-    }
-    case KeepEntry::Kind::RegistryKey:
+    if (entry.kind == KeepEntry::Kind::RegistryKey) {
         keys_.push_back(*entry.key);
-        break;
+        return;
+    }
+    places_.push_back(entry);
+    AddPlace(entry, entry.path);
+}
+
+void KeepList::AddPlace(const KeepEntry& entry, const std::u16string& path) {
+    if (entry.kind == KeepEntry::Kind::Path) {
+        whole_.insert(Stored(ComparablePath(path)));
+        return;
+    }
+    std::vector<FileMask>& masks = masked_[Stored(ComparablePath(path))];
+    for (const std::u16string& mask : entry.masks) {
+        masks.emplace_back(mask);
+    }
+}
+
+void KeepList::AddFinalPaths(FileTree& tree) {
+    for (const KeepEntry& entry : places_) {
+        const std::optional<FileTree::Opened> opened = tree.Open(entry.path, true);
+        if (!opened) {
+            continue;
+        }
+        if (opened->handle != 0) {
+            tree.Close(opened->handle);
+        }
+        if (!opened->exactPath.empty() && ComparablePath(opened->exactPath) != ComparablePath(entry.path)) {
+            AddPlace(entry, opened->exactPath);
+        }
     }
 }
 

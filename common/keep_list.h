@@ -58,6 +58,11 @@ class KeepList {
     KeepList& operator=(KeepList&&) = default;
 
     void Add(const KeepEntry& entry);
+    // Adds, for every file and folder entry, the path the system resolves its
+    // place to (through a substituted or mapped drive, a link, a short name),
+    // so that the walk's paths, built from final paths, match it however it
+    // was typed. Places that are not there keep their typed form only.
+    void AddFinalPaths(FileTree& tree);
     bool Empty() const { return whole_.empty() && masked_.empty() && keys_.empty(); }
 
     // By a full path as the walk builds it ("\\?\C:\...", "\\?\UNC\server\...")
@@ -69,6 +74,9 @@ class KeepList {
 
   private:
     std::u16string_view Stored(std::u16string text);
+    void AddPlace(const KeepEntry& entry, const std::u16string& path);
+
+    std::vector<KeepEntry> places_; // the file and folder entries as added
 
     std::deque<std::u16string> storage_; // the folded texts the sets below look at
     std::unordered_set<std::u16string_view> whole_;

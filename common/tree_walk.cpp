@@ -282,6 +282,12 @@ bool KeepsTarget(const Walk& walk, const FileName& path, const FileTree::Opened&
     return keeps(path) || (!opened.exactPath.empty() && opened.exactPath != path && keeps(opened.exactPath));
 }
 
+// Opened, yet where it really is stays unknown: what the walk builds below it
+// would be no path at all.
+bool LacksFinalPath(const FileTree::Opened& opened) {
+    return opened.handle != 0 && opened.exactPath.empty();
+}
+
 void ReportPlaceholder(const Walk& walk, const std::string& shownPath) {
     if (walk.observer) {
         walk.observer->CloudPlaceholderKept(shownPath);
@@ -302,6 +308,9 @@ WalkResult SweepFiles(const Walk& walk, const FileTree::Opened& directory, const
                       const FileSweep& sweep) {
     if (RefusesSweep(walk.protectedFolders, directory, sweep)) {
         return {WalkOutcome::Refused, 0};
+    }
+    if (LacksFinalPath(directory)) {
+        return {WalkOutcome::Unresolved, 0};
     }
     const bool removeFolders = sweep.recurse && sweep.removeEmptiedFolders;
     Walker walker(walk,
@@ -355,6 +364,9 @@ WalkResult RemoveTree(const Walk& walk, const FileName& path, const std::string&
     if (IsShielded(walk.protectedFolders, *top)) {
         return {WalkOutcome::Refused, 0};
     }
+    if (LacksFinalPath(*top)) {
+        return {WalkOutcome::Unresolved, 0};
+    }
     if (KeepsTarget(walk, path, *top)) {
         return {WalkOutcome::Done, 0};
     }
@@ -373,6 +385,9 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
     const bool namesDirectory = !path.empty() && path.back() == u'\\';
     if (!target || (namesDirectory && !target->isDirectory)) {
         return {WalkOutcome::Missing, 0};
+    }
+    if (target->kind == EntryKind::File && LacksFinalPath(*target)) {
+        return {WalkOutcome::Unresolved, 0};
     }
     if (target->kind != EntryKind::Directory && KeepsTarget(walk, path, *target)) {
         return {WalkOutcome::Done, 0};

@@ -57,7 +57,10 @@ enum class WalkOutcome {
     Done,
     Missing, // nothing at the path
     Refused, // the target is a drive or share root or a protected folder
-    Failed,  // what the path names is still there: not what the walk removes, or something in it could not go
+    // The system could not say where the target really is (its final path),
+    // so no keep entry could be checked against it: nothing there is touched.
+    Unresolved,
+    Failed, // what the path names is still there: not what the walk removes, or something in it could not go
 };
 
 struct WalkResult {

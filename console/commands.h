@@ -17,6 +17,7 @@ enum class ExitCode : int {
     kDoneWithProblems = 1, // script errors, or a name that was refused
     kRefused = 2,          // bad usage, or a refused package
     kFolderHeld = 3,       // another program works on this program folder
+    kFolderUnnamed = 4,    // the program folder's path cannot be written in GBK
 };
 
 // zc enable: the user has read the warnings of the Winapp2 entries named.

@@ -45,6 +45,10 @@ ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::
         return ExitCode::kRefused;
     }
 
+    if (programDirectory.empty()) {
+        out.ErrorLine(kProgramFolderUnnamed);
+        return ExitCode::kFolderUnnamed;
+    }
     const CleanerCore core(programDirectory);
     if (command->changesFolder) {
         if (!ClaimProgramFolder(programDirectory)) {

@@ -61,6 +61,7 @@ using zc::testing::MemoryScriptHost;
 using zc::testing::Removal;
 
 constexpr int kDeepLevels = 300;
+const char* const kFinalPathHidden[] = {"C:\\data\\vdisk", "C:\\data\\vfile.log"};
 
 void BuildMachine(MemoryScriptHost& host) {
     MemoryFiles& files = host.files;
@@ -109,6 +110,12 @@ void BuildMachine(MemoryScriptHost& host) {
     files.MakeCloudPlaceholder("C:\\data\\cloud.log");
     files.AddFile("C:\\data\\sub\\online\\o.log");
     files.MakeCloudPlaceholder("C:\\data\\sub\\online");
+    // A folder and a file whose final paths the system cannot tell (some virtual drives).
+    files.AddFile("C:\\data\\vdisk\\v.log");
+    files.AddFile("C:\\data\\vfile.log");
+    for (const char* hidden : kFinalPathHidden) {
+        files.HideFinalPath(hidden);
+    }
     std::string deep = "C:\\data\\deep";
     for (int level = 0; level < kDeepLevels; ++level) {
         deep += "\\d";
@@ -222,6 +229,13 @@ class LineLicence {
         if (const auto resolved = mayEnter ? files_.ResolveDirectory(named_) : std::nullopt) {
             namedNode_ = resolved->canonical;
             namedLinks_ = resolved->linksCrossed;
+        }
+        // A walk never starts at a target whose final path is unknown.
+        for (const char* hidden : kFinalPathHidden) {
+            const std::string folded = zc::FoldCase(hidden);
+            if (zc::FoldCase(namedNode_) == folded || zc::FoldCase(self_) == folded) {
+                kind_ = Kind::Nothing;
+            }
         }
         const bool sweepsTree = kind_ == Kind::Tree || (kind_ == Kind::Matching && recursive_) ||
                                 (kind_ == Kind::Matching && zc::FileMask(mask_).MatchesEveryName());

@@ -69,7 +69,29 @@ std::string ProgramDirectory() {
         buffer.resize(buffer.size() * 2);
     }
     const size_t slash = buffer.find_last_of(L"\\/");
-    return ToGbk(slash == std::wstring::npos ? std::wstring() : buffer.substr(0, slash));
+    return slash == std::wstring::npos ? std::string() : GbkFolderPath(buffer.substr(0, slash));
+}
+
+std::string GbkFolderPath(const std::wstring& path) {
+    const auto written = [](const std::wstring& wide) {
+        const std::string gbk = ToGbk(wide);
+        return ToWide(gbk) == wide ? gbk : std::string();
+    };
+    const std::string whole = written(path);
+    if (!whole.empty() || path.empty()) {
+        return whole;
+    }
+    const DWORD needed = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (needed == 0) {
+        return {};
+    }
+    std::wstring shortPath(needed, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), needed);
+    if (length == 0 || length >= needed) {
+        return {};
+    }
+    shortPath.resize(length);
+    return written(shortPath);
 }
 
 ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -7,8 +7,20 @@
 
 namespace zc {
 
-// The folder of the running executable, without a trailing backslash.
+// A folder the system names in UTF-16, as the GBK text our stores and rules
+// use: its own path when GBK holds every character of it, else its short
+// (8.3) path when the volume keeps one; "" when neither can be written in GBK
+// (a name in an alphabet GBK lacks on a volume without short names), so that
+// no other folder is ever named in its place.
+std::string GbkFolderPath(const std::wstring& path);
+
+// The folder of the running executable as GbkFolderPath gives it, without a
+// trailing backslash; "" when it cannot be written in GBK.
 std::string ProgramDirectory();
+// What the programs say, and then stop, when ProgramDirectory() is "".
+inline constexpr const char* kProgramFolderUnnamed =
+    "程序文件夹的路径中有简体中文编码（GBK）无法表示的字符，程序不能在这里运行。"
+    "请把程序文件夹移到路径只含中文、英文字母和数字的位置后再试。";
 
 // What a whole-file read found.
 enum class ReadOutcome {

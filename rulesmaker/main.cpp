@@ -1,6 +1,8 @@
 #include "platform/file_system.h"
 #include "platform/library_search.h"
 #include "platform/window_object.h"
+#include "platform/window_text.h"
+#include "rulesmaker/export_package.h"
 #include "rulesmaker/maker_window.h"
 
 #include <windows.h>
@@ -13,6 +15,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     // The export's working folder is made fresh below the program folder and removed again.
     const std::string programDirectory = zc::ProgramDirectory();
+    if (programDirectory.empty()) {
+        zc::ShowMessageBox(nullptr, zc::kProgramFolderUnnamed, zc::kMakerCaption, MB_OK | MB_ICONERROR);
+        return 0;
+    }
     return zc::RunMainWindow(zc::MakerWindow::Create(instance, programDirectory, programDirectory),
                              showCommand);
 }

@@ -65,7 +65,8 @@ class FolderMatcher {
             child.kind = EntryKind::Directory;
             child.isDirectory = true;
             child.identity = {folder.identity.volume, entry.file};
-            child.exactPath = Joined(folder.exactPath, entry.name);
+            // Below a folder whose final path is unknown, so is every final path.
+            child.exactPath = folder.exactPath.empty() ? FileName() : Joined(folder.exactPath, entry.name);
             Below(child, Joined(path, entry.name), parts, next + 1);
             tree_.Close(child.handle);
         }

@@ -1,8 +1,7 @@
 #include "cleaner/engine/protected_folders.h"
 
 #include "cleaner/store/store_paths.h"
-#include "platform/directory_search.h"
-#include "platform/gbk.h"
+#include "platform/file_system.h"
 #include "platform/known_folder.h"
 
 #include <windows.h>
@@ -14,13 +13,34 @@ namespace zc {
 namespace {
 
 std::string KnownFolder(const KNOWNFOLDERID& id) {
-    return ToGbk(KnownFolderPath(id));
+    return GbkFolderPath(KnownFolderPath(id));
 }
 
 std::string EnvironmentFolder(const wchar_t* name) {
     wchar_t value[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? ToGbk(value) : "";
+    return length > 0 && length < MAX_PATH ? GbkFolderPath(value) : "";
+}
+
+// Every folder in the Users folder, by names as the system gives them.
+std::vector<std::string> ProfileFolders() {
+    std::vector<std::string> folders;
+    const std::wstring users = KnownFolderPath(FOLDERID_UserProfiles);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = users.empty() ? INVALID_HANDLE_VALUE
+                                        : FindFirstFileExW((users + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return folders;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
+            folders.push_back(GbkFolderPath(users + L"\\" + name));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return folders;
 }
 
 } // namespace
@@ -42,13 +62,8 @@ std::vector<std::string> SystemProtectedFolders(const std::string& programDirect
     if (!profile.empty()) {
         folders.push_back(profile + "\\AppData");
     }
-    const std::string users = KnownFolder(FOLDERID_UserProfiles);
-    if (!users.empty()) {
-        for (const DirectoryEntry& entry : ListMatches(users + "\\*")) {
-            if (entry.isDirectory && entry.name != "." && entry.name != "..") {
-                folders.push_back(users + "\\" + entry.name);
-            }
-        }
+    for (const std::string& profile : ProfileFolders()) {
+        folders.push_back(profile);
     }
     folders.push_back(programDirectory);
     folders.push_back(programDirectory + paths::kBin);

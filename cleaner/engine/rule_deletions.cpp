@@ -101,17 +101,28 @@ void RuleDeletions::RunOnPath(const FileRequest& request, const PathText& path, 
     EitherKeep keep(ruleKeep, userKeep_);
     const Walk walk = WalkWith(keep);
     switch (request.scope) {
-    case DeletionScope::OneFile:
+    case DeletionScope::OneFile: {
         // Wildcards name no file: a file error when they match something.
-        if (HasWildcard(text) ? AnythingMatches(name)
-                              : RemoveOneFile(walk, name, shown).outcome == WalkOutcome::Failed) {
+        if (HasWildcard(text)) {
+            if (AnythingMatches(name)) {
+                ReportFileError();
+            }
+            return;
+        }
+        const WalkOutcome outcome = RemoveOneFile(walk, name, shown).outcome;
+        if (outcome == WalkOutcome::Unresolved) {
+            ReportUnresolved(shown);
+        } else if (outcome == WalkOutcome::Failed) {
             ReportFileError();
         }
         return;
+    }
     case DeletionScope::Tree: {
         const WalkOutcome outcome = RemoveTree(walk, name, shown, request.dotNamesStay).outcome;
         if (outcome == WalkOutcome::Refused) {
             ReportRefusal(request.shown);
+        } else if (outcome == WalkOutcome::Unresolved) {
+            ReportUnresolved(shown);
         } else if (outcome == WalkOutcome::Failed && !disposal_.Stopped()) {
             ReportFileError();
         }
@@ -125,8 +136,8 @@ void RuleDeletions::RunOnPath(const FileRequest& request, const PathText& path, 
         }
         const bool swept = folder->kind == EntryKind::Directory &&
                            !(ruleKeep && ruleKeep->KeepsEverythingIn(folder->exactPath));
-        if (swept && SweepFiles(walk, *folder, shown, SweepOf(request)).outcome == WalkOutcome::Refused) {
-            ReportRefusal(request.shown);
+        if (swept) {
+            ReportSweep(SweepFiles(walk, *folder, shown, SweepOf(request)).outcome, request.shown, shown);
         }
         tree_.Close(folder->handle);
         return;
@@ -145,11 +156,20 @@ void RuleDeletions::RunOnFolders(const FileRequest& request, RuleKeep* ruleKeep)
             }
             const std::string shown = tree_.ToText(found.path);
             EitherKeep keep(ruleKeep, userKeep_);
-            if (verdict == GuardVerdict::Refused ||
-                SweepFiles(WalkWith(keep), found.folder, shown, sweep).outcome == WalkOutcome::Refused) {
+            if (verdict == GuardVerdict::Refused) {
                 ReportRefusal(shown);
+            } else {
+                ReportSweep(SweepFiles(WalkWith(keep), found.folder, shown, sweep).outcome, shown, shown);
             }
         });
+}
+
+void RuleDeletions::ReportSweep(WalkOutcome outcome, const std::string& refused, const std::string& shown) {
+    if (outcome == WalkOutcome::Refused) {
+        ReportRefusal(refused);
+    } else if (outcome == WalkOutcome::Unresolved) {
+        ReportUnresolved(shown);
+    }
 }
 
 // Whether the last part of the path, as a mask, matches an entry of its directory.

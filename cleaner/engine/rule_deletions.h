@@ -36,6 +36,9 @@ class RuleDeletions {
     }
     void ReportRefusal(const std::string& shown) { ReportError(RefusalText(shown), where_); }
     void ReportFileError() { ReportError("时，针对文件的处理发生了异常回调", where_); }
+    void ReportUnresolved(const std::string& shown) { ReportError(UnresolvedText(shown), where_); }
+    // What a sweep's outcome says: refused is the path a refusal names.
+    void ReportSweep(WalkOutcome outcome, const std::string& refused, const std::string& shown);
 
     FileTree& tree_;
     FileDisposal& disposal_;

@@ -10,6 +10,10 @@ std::string RefusalText(const std::string& path) {
     return "时，路径不完整或受保护，已拒绝删除：" + path;
 }
 
+std::string UnresolvedText(const std::string& path) {
+    return "时，无法确定目标的实际路径，已跳过：" + path;
+}
+
 void KeptThingsReport::ProtectedFolderKept(const std::string& path) {
     if (keptFolders_.insert(path).second) {
         report_("时，受保护的文件夹不会被删除，已跳过：" + path);

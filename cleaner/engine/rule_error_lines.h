@@ -17,6 +17,9 @@ std::string RuleErrorLine(const std::string& ruleName, const std::string& what, 
 // The guard or the walk refused the target.
 std::string RefusalText(const std::string& path);
 
+// The system could not tell where the target really is, so it was left alone.
+std::string UnresolvedText(const std::string& path);
+
 // Tells what a walk kept: each protected folder once, and the first cloud
 // placeholder only, for one rule.
 class KeptThingsReport : public WalkObserver {

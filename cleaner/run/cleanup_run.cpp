@@ -16,6 +16,7 @@
 #include "cleaner/winapp2/entry_run.h"
 #include "common/user_keep.h"
 #include "platform/file_system.h"
+#include "platform/system_tree.h"
 #include "platform/winapp2_machine.h"
 
 #include <windows.h>
@@ -218,7 +219,8 @@ std::shared_ptr<const Winapp2Catalog> DetectedCatalog(const CleanerCore& core,
 } // namespace
 
 CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const CleanupRequest& request) {
-    const RunKeepList keepList = LoadKeepList(core);
+    RunKeepList keepList = LoadKeepList(core);
+    keepList.list.AddFinalPaths(SystemTree());
     const std::vector<std::string> keepStopLines = KeepListStopLines(keepList);
     if (!keepStopLines.empty()) {
         for (const std::string& line : keepStopLines) {

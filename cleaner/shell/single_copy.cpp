@@ -63,6 +63,10 @@ bool BringToFront(const wchar_t* windowClass, const std::string& folder) {
 } // namespace
 
 bool ClaimFolderOrShowRunningCopy(const std::string& programDirectory, const wchar_t* windowClass) {
+    if (programDirectory.empty()) {
+        ShowMessageBox(nullptr, kProgramFolderUnnamed, "Zephon Cleaner", MB_OK | MB_ICONERROR);
+        return false;
+    }
     if (ClaimProgramFolder(programDirectory)) {
         return true;
     }

@@ -22,7 +22,7 @@ std::wstring ProgramFolderLockName(const std::string& programDirectory) {
         return L"";
     }
     wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\ZephonCleaner-%08lX-%08lX%08lX",
+    std::swprintf(name, 64, L"Global\\ZephonCleaner-%08lX-%08lX%08lX",
                   static_cast<unsigned long>(information.dwVolumeSerialNumber),
                   static_cast<unsigned long>(information.nFileIndexHigh),
                   static_cast<unsigned long>(information.nFileIndexLow));

@@ -12,7 +12,9 @@ inline constexpr const char* kProgramFolderHeld =
 // The name of the folder's lock, made of its volume's serial number and its
 // file ID, so that every spelling of the folder (letter case, 8.3 name, subst
 // drive, a path through a link) gets the same one; "" when the folder cannot
-// be opened.
+// be opened. The name is in the namespace every session shares, so a
+// scheduled run in the services' session or a copy started in another
+// user's session (fast user switching, remote desktop) sees it too.
 std::wstring ProgramFolderLockName(const std::string& programDirectory);
 
 // True when this process now holds the folder: the named mutex that says so

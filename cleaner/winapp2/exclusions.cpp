@@ -36,8 +36,11 @@ std::optional<Exclusions> Exclusions::Place(const Entry& entry, FileTree& tree, 
         }
         const Expansion expansion = ExpandVariables(key.folder, folders);
         bool placed = expansion.unknownVariable.empty();
+        bool resolved = true;
         for (const std::u16string& path : expansion.paths) {
             placed = placed && ForEachFolder(tree, path, [&](const FoundFolder& found) {
+                                   // A place whose final path is unknown keeps nothing the walk could match.
+                                   resolved = resolved && !found.folder.exactPath.empty();
                                    KeptPlace place{FoldedFolder(found.folder.exactPath), key.kind, {}, {}};
                                    if (key.kind == ExcludeKind::File) {
                                        place.name = key.names.empty() ? FileName() : key.names.front();
@@ -48,7 +51,7 @@ std::optional<Exclusions> Exclusions::Place(const Entry& entry, FileTree& tree, 
                                    exclusions.places_.push_back(std::move(place));
                                }) == FolderSearch::Done;
         }
-        if (!placed) {
+        if (!placed || !resolved) {
             unusable = key.label;
             return std::nullopt;
         }

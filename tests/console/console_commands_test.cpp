@@ -241,5 +241,23 @@ TEST_F(ConsoleCommandsTest, Utf8ShapesOnlyRedirectedText) {
     EXPECT_EQ(utf8.out, Utf8OfText("该规则不存在！") + "\r\n");
 }
 
+// A program folder whose path GBK cannot hold (a profile named in another
+// alphabet) is reached by its short name: zc works there and keeps its state
+// in that folder, never taking it for a folder in use.
+TEST_F(ConsoleCommandsTest, AProgramFolderNamedOutsideGbkWorksThroughItsShortName) {
+    for (const std::wstring name : {L"\u0141\u00f3d\u017a", L"\ud55c\uad6d"}) {
+        const std::wstring folder = ToWide(files_.Path()) + L"\\" + name;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        ASSERT_TRUE(GbkFolderPath(folder).size() > 0) << "no short name to reach the folder by";
+        const std::wstring exe = folder + L"\\zc.exe";
+        ASSERT_TRUE(CopyFileW(ToWide(exe_).c_str(), exe.c_str(), TRUE));
+        const ConsoleRun added = RunConsoleProgram(exe, L"keep add HKCU\\Software\\Vendor", folder);
+        EXPECT_EQ(added.exitCode, 0u) << added.err;
+        EXPECT_EQ(LinesOf(added.out), std::vector<std::string>{"已加入保留列表：HKCU\\Software\\Vendor"});
+        const std::wstring keepList = folder + L"\\Bin\\Config\\KeepList.txt";
+        EXPECT_NE(GetFileAttributesW(keepList.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 } // namespace
 } // namespace zc::testing

@@ -23,6 +23,11 @@ std::string ReadAll(HANDLE pipe) {
 
 ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arguments,
                              const std::string& currentFolder, bool closedOutput) {
+    return RunConsoleProgram(ToWide(exePath), arguments, ToWide(currentFolder), closedOutput);
+}
+
+ConsoleRun RunConsoleProgram(const std::wstring& exePath, const std::wstring& arguments,
+                             const std::wstring& currentFolder, bool closedOutput) {
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr, inRead = nullptr,
            inWrite = nullptr;
@@ -44,11 +49,11 @@ ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arg
     startup.hStdInput = inRead;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
-    std::wstring commandLine = L"\"" + ToWide(exePath) + L"\" " + arguments;
+    std::wstring commandLine = L"\"" + exePath + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     ConsoleRun run;
-    if (CreateProcessW(ToWide(exePath).c_str(), commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                       nullptr, ToWide(currentFolder).c_str(), &startup, &process)) {
+    if (CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                       currentFolder.c_str(), &startup, &process)) {
         for (HANDLE childs : {inRead, outWrite, errWrite}) {
             CloseHandle(childs);
         }

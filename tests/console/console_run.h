@@ -19,5 +19,8 @@ struct ConsoleRun {
 // more, so every write to it fails, as on a full disk.
 ConsoleRun RunConsoleProgram(const std::string& exePath, const std::wstring& arguments,
                              const std::string& currentFolder, bool closedOutput = false);
+// The same for paths as the system names them, which GBK may not hold.
+ConsoleRun RunConsoleProgram(const std::wstring& exePath, const std::wstring& arguments,
+                             const std::wstring& currentFolder, bool closedOutput = false);
 
 } // namespace zc::testing

@@ -105,6 +105,9 @@ class MemoryFiles : public FileTree {
     bool SetTimes(const std::string& path, const FileTimes& times);
     // The file or directory becomes one whose content is only in the cloud.
     bool MakeCloudPlaceholder(const std::string& path);
+    // Opening the file or directory gives no final path, as on drives whose
+    // driver cannot tell it.
+    bool HideFinalPath(const std::string& path);
     // A directory junction: lists as a directory and a link, and leads to
     // targetPath, which need not exist.
     bool AddLink(const std::string& path, const std::string& targetPath);

@@ -67,6 +67,7 @@ struct MemoryFiles::Node {
     FileName exactName;    // the name as listings give it
     bool readOnly = false;
     bool cloudPlaceholder = false;
+    bool finalPathHidden = false;
     std::uint64_t size = 0;
     FileTimes times;
     std::uint64_t number = 0;

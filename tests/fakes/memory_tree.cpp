@@ -124,9 +124,11 @@ std::optional<FileTree::Opened> MemoryFiles::Open(const FileName& path, bool fol
     opened.size = node->size;
     opened.lastWritten = node->times.written;
     opened.isVolumeRoot = !node->parent;
-    opened.exactPath = kExactPrefix + WideOf(CanonicalOf(*node));
-    if (opened.isVolumeRoot) {
-        opened.exactPath.pop_back(); // "\\?\C:" joins names with a separator
+    if (!node->finalPathHidden) {
+        opened.exactPath = kExactPrefix + WideOf(CanonicalOf(*node));
+        if (opened.isVolumeRoot) {
+            opened.exactPath.pop_back(); // "\\?\C:" joins names with a separator
+        }
     }
     return opened;
 }
@@ -272,6 +274,15 @@ bool MemoryFiles::MakeCloudPlaceholder(const std::string& path) {
         return false;
     }
     found.node->cloudPlaceholder = true;
+    return true;
+}
+
+bool MemoryFiles::HideFinalPath(const std::string& path) {
+    Located found;
+    if (!Locate(path, found)) {
+        return false;
+    }
+    found.node->finalPathHidden = true;
     return true;
 }
 

@@ -107,6 +107,42 @@ TEST(UserKeepScript, TheKeepListWinsOverEveryCommand) {
     }
 }
 
+// An entry typed through another drive or a link (a substituted or mapped
+// drive on Windows) keeps what the walk reaches by its final path.
+TEST(UserKeepScript, AnEntryKeepsItsPlaceHoweverItIsReached) {
+    const struct {
+        const char* line;
+        std::vector<std::u16string> keep;
+        Names gone;
+    } cases[] = {
+        {"RMR C:\\t",
+         {u"D:\\alias\\keep", u"d:\\ALIAS\\sub\\*.tmp"},
+         {"C:\\t\\a.log", "C:\\t\\b.txt", "C:\\t\\empty", "C:\\t\\link", "C:\\t\\sub\\d.log",
+          "C:\\t\\?.log"}},
+        {"RMF C:\\t\\a.log", {u"D:\\alias\\a.log"}, {}},
+        {"RML C:\\t\\sub *.* False", {u"D:\\alias\\sub"}, {}},
+        // A place that is not there keeps by its typed form only.
+        {"RMF C:\\t\\a.log", {u"D:\\missing\\a.log"}, {"C:\\t\\a.log"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MemoryScriptHost host;
+        BuildTree(host);
+        ASSERT_TRUE(host.files.AddLink("D:\\alias", "C:\\t"));
+        const Names before = host.files.Paths();
+        KeepList list = testing::KeepListOf(c.keep);
+        list.AddFinalPaths(host.files);
+        UserKeep keep(&list, nullptr);
+        testing::RecordingUserInterface ui;
+        PlainDeletion deletion;
+        RunRuleScript(host, deletion, ui, "R", c.line, &keep);
+        Names gone = c.gone;
+        std::sort(gone.begin(), gone.end());
+        EXPECT_EQ(Gone(before, host.files.Paths()), gone);
+        EXPECT_EQ(host.files.OpenHandles(), 0u);
+    }
+}
+
 // C:\a: old.log (10 days), edge.log (7 days exactly), new\fresh.log (7 days
 // less a tick), oldonly\old2.log (10 days), empty\ (no files).
 void BuildAgedTree(MemoryScriptHost& host) {

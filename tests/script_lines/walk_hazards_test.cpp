@@ -104,6 +104,33 @@ TEST(WalkHazards, EachEntryIsRemovedByTheNameItWasListedUnderAndKeptThingsAreRep
     }
 }
 
+// Without the final path no keep entry could be checked and no link removed
+// by a whole path: the target is left alone and the rule says why.
+TEST(WalkHazards, ATargetWhoseFinalPathIsUnknownIsLeftAlone) {
+    const struct {
+        const char* hidden;
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"C:\\t", "RMR C:\\t", "C:\\t"},
+        {"C:\\t", "RML C:\\t *.* True", "C:\\t"},
+        {"C:\\t", "RML C:\\t *.txt False", "C:\\t"},
+        {"C:\\t\\a.txt", "RMF C:\\t\\a.txt", "C:\\t\\a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MemoryScriptHost host;
+        BuildTree(host);
+        ASSERT_TRUE(host.files.HideFinalPath(c.hidden));
+        const Names before = host.files.Paths();
+        testing::RecordingUserInterface ui;
+        RunRuleScript(host, ui, "R", c.line);
+        EXPECT_EQ(host.files.Paths(), before);
+        EXPECT_EQ(ui.cleanupLog, ErrorLine(std::string("无法确定目标的实际路径，已跳过：") + c.shown));
+        EXPECT_EQ(host.files.OpenHandles(), 0u);
+    }
+}
+
 TEST(WalkHazards, KeptThingsAreReportedOncePerRuleAndFolder) {
     MemoryScriptHost host;
     BuildTree(host);

@@ -41,7 +41,7 @@ TEST(ProgramFolderLock, EverySpellingOfAFolderNamesTheSameLock) {
     const std::string folder = fixture + "\\program folder";
     const std::wstring name = ProgramFolderLockName(folder);
     ASSERT_FALSE(name.empty());
-    EXPECT_EQ(name.rfind(L"Local\\ZephonCleaner-", 0), 0u);
+    EXPECT_EQ(name.rfind(L"Global\\ZephonCleaner-", 0), 0u);
 
     const std::string shortName = ShortSpelling(folder);
     ASSERT_FALSE(shortName.empty());
@@ -79,6 +79,21 @@ TEST(ProgramFolderLock, ALockThatCannotBeMadeCountsAsHeld) {
     EXPECT_FALSE(ClaimProgramFolder(folder.Path()));
     EXPECT_FALSE(ClaimProgramFolder(folder / "missing"));
     CloseHandle(squatter);
+    EXPECT_TRUE(ClaimProgramFolder(folder.Path()));
+}
+
+// A copy in another session (a scheduled run, another signed-in user) shares
+// no session-local names with this one: only a lock in the namespace of every
+// session keeps the two apart.
+TEST(ProgramFolderLock, AFolderHeldFromAnotherSessionIsHeld) {
+    const testing::TempFolder folder;
+    const std::wstring name = ProgramFolderLockName(folder.Path());
+    ASSERT_FALSE(name.empty());
+    const std::wstring everySession = L"Global\\" + name.substr(name.find(L'\\') + 1);
+    HANDLE otherSession = CreateMutexW(nullptr, FALSE, everySession.c_str());
+    ASSERT_NE(otherSession, nullptr);
+    EXPECT_FALSE(ClaimProgramFolder(folder.Path()));
+    CloseHandle(otherSession);
     EXPECT_TRUE(ClaimProgramFolder(folder.Path()));
 }
 

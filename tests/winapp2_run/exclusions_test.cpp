@@ -64,5 +64,27 @@ TEST(Exclusions, AnEntryWhoseExclusionCannotBePlacedRunsNoFileKey) {
     }
 }
 
+TEST(Exclusions, FoldersWhoseFinalPathIsUnknownAreNeitherSweptNorKept) {
+    // Below a folder the system cannot place, every folder a wildcard finds is left alone.
+    Sandbox swept;
+    ASSERT_TRUE(swept.host.files.HideFinalPath(std::string(kLocal) + "\\Temp"));
+    const std::string log = swept.Run("FileKey1=%Temp%\\t*|*.tmp");
+    for (const char* folder : {"t1", "t2", "t3"}) {
+        EXPECT_NE(log.find(std::string("无法确定目标的实际路径，已跳过：") + kLocal + "\\Temp\\" + folder),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(swept.Gone(), Names{});
+
+    // An exclusion that cannot be placed by its final path keeps nothing, so the entry runs no FileKey.
+    Sandbox excluded;
+    ASSERT_TRUE(excluded.host.files.HideFinalPath(std::string(kLocal) + "\\App\\sub"));
+    EXPECT_EQ(excluded.Run("FileKey1=%LocalAppData%\\App|*.log|RECURSE\n"
+                           "ExcludeKey1=PATH|%LocalAppData%\\App\\sub\\"),
+              "[ERROR]执行规则  App *时，排除项无法在本机使用，为免误删已跳过此规则的全部文件项，此位于 "
+              "ExcludeKey1\r\n");
+    EXPECT_EQ(excluded.Gone(), Names{});
+}
+
 } // namespace
 } // namespace zc::winapp2
