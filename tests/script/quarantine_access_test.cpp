@@ -295,6 +295,9 @@ TEST_F(QuarantinePlaces, AFolderOwnedBySomeoneElseIsNeverUsedAndTheFileStays) {
     const CleanupReport own = RunRecoverably(StandInSystem(Root()));
     EXPECT_FALSE(FileExists(temp_ / "files\\a.log")) << "the same quarantine, owned by the user, is used";
     EXPECT_EQ(own.rules.back().files, 1u);
+    EXPECT_EQ(ListQuarantineRuns({Root()}, StandInSystem(Root())).size(), 1u);
+    EXPECT_TRUE(ListQuarantineRuns({Root()}, foreign).empty())
+        << "runs in someone else's folder are neither listed nor given back";
 }
 
 TEST_F(QuarantinePlaces, ALinkInPlaceOfEitherFolderIsNeverUsedNorFollowed) {
