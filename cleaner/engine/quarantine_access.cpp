@@ -179,6 +179,9 @@ bool MakeProtectedFolder(const std::wstring& path, const std::wstring& sddl) {
     return made;
 }
 
+namespace {
+
+// A real folder, not a link, whose owner is one of those given.
 bool Trusted(const std::optional<FolderFacts>& facts, const std::vector<std::wstring>& owners) {
     if (!facts || !facts->directory || facts->link || facts->owner.empty()) {
         return false;
@@ -190,8 +193,6 @@ bool Trusted(const std::optional<FolderFacts>& facts, const std::vector<std::wst
     }
     return false;
 }
-
-namespace {
 
 struct QuarantineLevel {
     std::wstring path;

@@ -58,9 +58,6 @@ std::wstring UserQuarantineAccess(const std::wstring& userSid);
 // neither.
 bool MakeProtectedFolder(const std::wstring& path, const std::wstring& sddl);
 
-// A real folder, not a link, whose owner is one of those given.
-bool Trusted(const std::optional<FolderFacts>& facts, const std::vector<std::wstring>& owners);
-
 enum class QuarantinePlace {
     Ready,   // the user's folder is there and is the user's own
     None,    // none can be made on the volume
