@@ -71,7 +71,7 @@ QuarantineOutcome Quarantine::Take(FileTree& tree, const FoundFile& file) {
     const FileTree::Handle folder = folders_.FolderFor(volume, original, folderName);
     if (folder == 0) {
         --nextNumber_[volume];
-        return QuarantineOutcome::NoQuarantine;
+        return folders_.Refused(volume) ? QuarantineOutcome::Refused : QuarantineOutcome::NoQuarantine;
     }
     const FileName name = AsciiName(number);
     const FileName stored = folderName + u'\\' + name;

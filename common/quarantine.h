@@ -43,11 +43,16 @@ class QuarantineFolders {
     // Adds a line to the manifest of the volume's folder; true once the line
     // is written through to the file.
     virtual bool AddToManifest(std::uint64_t volume, const std::string& line) = 0;
+    // After FolderFor gave 0: true when the volume has a quarantine that is
+    // not the user's own (a link, or a folder someone else owns), so that
+    // none is used there.
+    virtual bool Refused(std::uint64_t volume) const = 0;
 };
 
 enum class QuarantineOutcome {
     Moved,
     NoQuarantine, // none can be made on the file's volume: the file stays
+    Refused,      // the volume's quarantine is a link or someone else's: the file stays
     Stayed,       // it could not be moved (or its manifest line not written)
 };
 

@@ -24,6 +24,9 @@ struct RuleTally {
     // A person's own files in their folders that the rule reached but does
     // not name, and files in chat stores: they stay.
     std::uint64_t keptPersonal = 0;
+    // In a recoverable run: files that stayed because their volume's
+    // quarantine is a link or a folder someone else owns.
+    std::uint64_t keptForForeignQuarantine = 0;
 };
 
 struct RemovedFile {

@@ -201,15 +201,12 @@ std::uint64_t QuarantineRun::HeldBytes() const {
                            [](std::uint64_t sum, const QuarantinedFile& file) { return sum + file.size; });
 }
 
-std::vector<std::wstring> QuarantineVolumes() {
+std::vector<std::wstring> QuarantineVolumes(const QuarantineSystem& system) {
     std::vector<std::wstring> roots;
-    wchar_t drives[256] = {};
-    const DWORD length = GetLogicalDriveStringsW(255, drives);
-    for (const wchar_t* drive = drives; length > 0 && length < 256 && *drive != 0;
-         drive += wcslen(drive) + 1) {
-        const UINT type = GetDriveTypeW(drive);
+    for (const std::wstring& path : system.VolumePaths()) {
+        const UINT type = system.DriveType(path);
         if (type == DRIVE_FIXED || type == DRIVE_REMOVABLE) {
-            roots.push_back(drive);
+            roots.push_back(path);
         }
     }
     return roots;
@@ -235,10 +232,11 @@ std::vector<std::string> QuarantineFolderTree() {
     return folders;
 }
 
-std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& volumeRoots) {
+std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& volumeRoots,
+                                              const QuarantineSystem& system) {
     std::vector<QuarantineRun> runs;
     for (const std::wstring& root : volumeRoots) {
-        const std::wstring user = UserQuarantineOn(root);
+        const std::wstring user = TrustedUserQuarantine(root, system);
         for (const WIN32_FIND_DATAW& entry :
              user.empty() ? std::vector<WIN32_FIND_DATAW>() : ListFolder(user)) {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&

@@ -1,6 +1,7 @@
 #pragma once
 // The runs held in the quarantine: listing them, giving their files back and
 // freeing them.
+#include "cleaner/engine/quarantine_access.h"
 #include "common/quarantine.h"
 
 #include <cstdint>
@@ -22,15 +23,18 @@ struct QuarantineRun {
 };
 
 // The roots of the volumes a quarantine is made on: local fixed and
-// removable ones ("C:\").
-std::vector<std::wstring> QuarantineVolumes();
+// removable ones, by drive letter ("C:\") or, without one, by the folder
+// they are mounted in ("C:\Mount\Data\").
+std::vector<std::wstring> QuarantineVolumes(const QuarantineSystem& system = RealQuarantineSystem());
 
 // "<root>ZcQuarantine" on each of those volumes where it exists, every
 // folder in it and the folders of the user's runs (GBK).
 std::vector<std::string> QuarantineFolderTree();
 
-// The user's runs on those volumes, oldest first (by name, then volume).
-std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& volumeRoots);
+// The user's runs on those volumes, oldest first (by name, then volume);
+// none from a volume whose quarantine folders are links or someone else's.
+std::vector<QuarantineRun> ListQuarantineRuns(const std::vector<std::wstring>& volumeRoots,
+                                              const QuarantineSystem& system = RealQuarantineSystem());
 
 // "2026-12-13 08:05:09" in the local time of a time in 100 ns since 1601;
 // "?" when it has none.

@@ -24,6 +24,10 @@ std::string RecoverableCleaning::RuleLine(const RuleTally& rule) const {
         line += "[系统状态]规则  " + rule.name + " 有 " + FormatCount(rule.keptWithoutQuarantine) +
                 " 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n";
     }
+    if (rule.keptForForeignQuarantine != 0) {
+        line += "[系统状态]规则  " + rule.name + " 有 " + FormatCount(rule.keptForForeignQuarantine) +
+                " 个文件所在磁盘的隔离区文件夹是链接或不属于当前用户，已保留未删除\r\n";
+    }
     return line;
 }
 

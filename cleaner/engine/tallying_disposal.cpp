@@ -47,6 +47,8 @@ bool TallyingDisposal::Dispose(FileTree& tree, const FoundFile& file) {
     const QuarantineOutcome outcome = quarantine_->Take(tree, file);
     if (outcome == QuarantineOutcome::NoQuarantine) {
         ++report_.rules.back().keptWithoutQuarantine;
+    } else if (outcome == QuarantineOutcome::Refused) {
+        ++report_.rules.back().keptForForeignQuarantine;
     }
     return outcome == QuarantineOutcome::Moved;
 }

@@ -22,6 +22,8 @@ struct WinHttpApi {
     decltype(&::WinHttpReadData) ReadData;
     decltype(&::WinHttpQueryHeaders) QueryHeaders;
     decltype(&::WinHttpCloseHandle) CloseHandle;
+    decltype(&::WinHttpGetIEProxyConfigForCurrentUser) GetIEProxyConfigForCurrentUser;
+    decltype(&::WinHttpGetProxyForUrl) GetProxyForUrl;
 };
 
 // Binds every entry point from the named library of the system folder (never

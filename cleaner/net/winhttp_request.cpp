@@ -1,6 +1,7 @@
 #include "cleaner/net/winhttp_request.h"
 
 #include "cleaner/net/http_headers.h"
+#include "cleaner/net/system_proxy.h"
 #include "cleaner/net/text_encoding.h"
 #include "platform/gbk.h"
 
@@ -68,13 +69,13 @@ bool WinHttpExchange::Open(const std::string& url, VisitParameters& parameters) 
     const std::wstring objectName =
         path.empty() ? L"/" : path + UrlPart(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
-    // The proxy serves every scheme. WinHTTP under Wine does not understand the
-    // per-scheme form "http=host:port"; for a single request it means the same.
-    const bool direct = parameters.proxy.empty();
+    // A proxy of the request's own serves every scheme. WinHTTP under Wine does
+    // not understand the per-scheme form "http=host:port"; for a single
+    // request it means the same.
     const std::wstring proxyName = ToWide(parameters.proxy);
-    session_.emplace(
-        api, api.Open(nullptr, direct ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                      direct ? WINHTTP_NO_PROXY_NAME : proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+    session_.emplace(api, parameters.proxy.empty() ? OpenSystemProxySession(api, wideUrl)
+                                                   : api.Open(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                                                              proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
     if (!*session_) {
         return fail("702 创建WinHttp会话失败!", true);
     }

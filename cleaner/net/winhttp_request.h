@@ -21,7 +21,7 @@ struct VisitParameters {
     bool noRedirect = false;
     std::string user; // server credentials, used when both are given
     std::string password;
-    std::string proxy;     // empty: a direct connection
+    std::string proxy;     // empty: the system's proxy settings
     std::string proxyUser; // proxy credentials, used when both are given
     std::string proxyPassword;
     int timeoutSeconds = 0;   // each phase; 0 or less: 30 seconds

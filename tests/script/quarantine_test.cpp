@@ -1,5 +1,6 @@
-// Recoverable runs on real files under Wine: the quarantine folder and its
-// access list, restoring runs and single files, and freeing runs by age.
+// Recoverable runs on real files under Wine: restoring runs and single
+// files, and freeing runs by age (the access lists of the quarantine's
+// folders are tested in quarantine_access_test.cpp).
 #include "cleaner/engine/quarantine_folders.h"
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
@@ -238,35 +239,6 @@ TEST_F(QuarantineTest, ARunKilledHalfWayLeavesAQuarantineThatRestoresEveryMovedF
     }
 }
 
-// Wine keeps no access lists on files (it reads back a default one), so the
-// list is checked as it is handed to the system.
-TEST_F(QuarantineTest, TheQuarantineLetsOnlyTheUserIn) {
-    std::vector<unsigned char> bytes = UserOnlyAccessList();
-    ASSERT_FALSE(bytes.empty());
-    const auto* list = reinterpret_cast<const ACL*>(bytes.data());
-    ASSERT_EQ(list->AceCount, 1u);
-    void* ace = nullptr;
-    ASSERT_TRUE(GetAce(const_cast<ACL*>(list), 0, &ace));
-    const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
-    EXPECT_EQ(allowed->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
-              OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)
-        << "the moved files and run folders inherit it";
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> user(size);
-    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user.data(), size, &size));
-    CloseHandle(token);
-    EXPECT_TRUE(EqualSid(const_cast<DWORD*>(&allowed->SidStart),
-                         reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid));
-
-    const std::wstring folder = ToWide(temp_ / "private");
-    EXPECT_TRUE(MakeUserOnlyFolder(folder));
-    EXPECT_TRUE(IsDirectory(temp_ / "private"));
-}
-
 TEST_F(QuarantineTest, NoRuleReachesTheQuarantine) {
     MakeFiles({"q\\a.txt"});
     RunRecoverably(Line("RMR", "q"));
@@ -295,6 +267,13 @@ TEST(RecoverableCleaning, ARuleLineSaysWhatMovedAndWhatStayedForWantOfAQuarantin
     EXPECT_EQ(cleaning.RuleLine({"Sweep", 0, 0, 0, 2}),
               "[系统状态]规则  Sweep 已移入隔离区 0 个文件（0 字节），14 天后释放\r\n"
               "[系统状态]规则  Sweep 有 2 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n");
+    RuleTally foreign{"Sweep", 1, 10, 0, 2};
+    foreign.keptForForeignQuarantine = 3;
+    EXPECT_EQ(
+        cleaning.RuleLine(foreign),
+        "[系统状态]规则  Sweep 已移入隔离区 1 个文件（10 字节），14 天后释放\r\n"
+        "[系统状态]规则  Sweep 有 2 个文件所在的磁盘无法建立隔离区，已保留未删除\r\n"
+        "[系统状态]规则  Sweep 有 3 个文件所在磁盘的隔离区文件夹是链接或不属于当前用户，已保留未删除\r\n");
 }
 
 TEST(RecoverableCleaning, TheRulesOfARunAreReadBackFromItsRecord) {

@@ -22,8 +22,9 @@ using testing::MemoryFiles;
 using testing::MemoryScriptHost;
 using Names = std::vector<std::string>;
 
-// A run's folder "X:\Q\run" on each drive but those refused, made at the
-// first file from that drive; manifests are kept as text.
+// A run's folder "X:\Q\run" on each drive but those without a quarantine
+// and those whose quarantine is someone else's, made at the first file from
+// that drive; manifests are kept as text.
 class MemoryQuarantineFolders : public QuarantineFolders {
   public:
     explicit MemoryQuarantineFolders(MemoryFiles& files) : files_(files) {}
@@ -35,7 +36,7 @@ class MemoryQuarantineFolders : public QuarantineFolders {
 
     FileTree::Handle FolderFor(std::uint64_t volume, const FileName&, const FileName& folder) override {
         const char drive = static_cast<char>(volume);
-        if (refused.count(drive) != 0) {
+        if (refused.count(drive) != 0 || foreign.count(drive) != 0) {
             return 0;
         }
         const std::string path = std::string(1, drive) + ":\\Q\\run\\" + files_.ToText(folder);
@@ -55,7 +56,12 @@ class MemoryQuarantineFolders : public QuarantineFolders {
         return true;
     }
 
+    bool Refused(std::uint64_t volume) const override {
+        return foreign.count(static_cast<char>(volume)) != 0;
+    }
+
     std::set<char> refused;
+    std::set<char> foreign;
     bool manifestFails = false;
     std::map<char, std::string> manifests;
 
@@ -144,12 +150,15 @@ TEST(Quarantine, AFileStaysWhereItCannotBeMovedOrItsManifestLineCannotBeWritten)
         const char* file;
         bool readOnly;
         bool refuseDrive;
+        bool foreignDrive;
         bool manifestFails;
         std::uint64_t keptWithoutQuarantine;
+        std::uint64_t keptForForeignQuarantine;
     } cases[] = {
-        {"no quarantine on its drive", "D:\\t\\a.log", false, true, false, 1},
-        {"read-only", "C:\\t\\a.log", true, false, false, 0},
-        {"the manifest cannot be written", "C:\\t\\a.log", false, false, true, 0},
+        {"no quarantine on its drive", "D:\\t\\a.log", false, true, false, false, 1, 0},
+        {"its drive's quarantine is someone else's", "D:\\t\\a.log", false, false, true, false, 0, 1},
+        {"read-only", "C:\\t\\a.log", true, false, false, false, 0, 0},
+        {"the manifest cannot be written", "C:\\t\\a.log", false, false, false, true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -158,6 +167,9 @@ TEST(Quarantine, AFileStaysWhereItCannotBeMovedOrItsManifestLineCannotBeWritten)
         if (c.refuseDrive) {
             run.folders.refused.insert(c.file[0]);
         }
+        if (c.foreignDrive) {
+            run.folders.foreign.insert(c.file[0]);
+        }
         run.folders.manifestFails = c.manifestFails;
         run.Run(std::string("RMR ") + std::string(c.file, 4));
 
@@ -165,6 +177,7 @@ TEST(Quarantine, AFileStaysWhereItCannotBeMovedOrItsManifestLineCannotBeWritten)
         EXPECT_TRUE(run.host.files.Removals().empty()) << "nor is its folder removed";
         EXPECT_EQ(run.report.rules.back().files, 0u);
         EXPECT_EQ(run.report.rules.back().keptWithoutQuarantine, c.keptWithoutQuarantine);
+        EXPECT_EQ(run.report.rules.back().keptForForeignQuarantine, c.keptForForeignQuarantine);
         EXPECT_FALSE(run.host.files.EntryPath(std::string(1, c.file[0]) + ":\\Q\\run\\0\\0").has_value());
     }
 }
@@ -241,6 +254,7 @@ TEST(Quarantine, ARunCutOffHalfWayLeavesAManifestOfEveryFileItMoved) {
             stop = ++lines == 3;
             return inner.AddToManifest(volume, line);
         }
+        bool Refused(std::uint64_t volume) const override { return inner.Refused(volume); }
     } stopper(run.folders, stop);
     Quarantine quarantine(stopper);
     disposal.MoveTo(quarantine);
