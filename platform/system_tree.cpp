@@ -56,10 +56,15 @@ NtCreateFileRoutine CreateFileRoutine() {
     return routine;
 }
 
-HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, ULONG options) {
+constexpr NTSTATUS kStatusInvalidParameter = static_cast<NTSTATUS>(0xC000000DL);
+
+// Opens the name relative to the directory; handle is null unless the status is 0.
+NTSTATUS OpenRelativeWithStatus(HANDLE directory, const FileName& name, ACCESS_MASK access, ULONG options,
+                                HANDLE& handle) {
+    handle = nullptr;
     const NtCreateFileRoutine create = CreateFileRoutine();
     if (!create || name.empty() || name.size() * sizeof(wchar_t) > 0xFFFE) {
-        return nullptr;
+        return kStatusInvalidParameter;
     }
     std::wstring wide = Wide(name);
     UNICODE_STRING text{static_cast<USHORT>(wide.size() * sizeof(wchar_t)),
@@ -67,11 +72,17 @@ HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, 
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, directory, nullptr);
     IO_STATUS_BLOCK status{};
-    HANDLE handle = nullptr;
-    if (create(&handle, access, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN, options, nullptr,
-               0) != 0) {
-        return nullptr;
+    const NTSTATUS result =
+        create(&handle, access, &attributes, &status, nullptr, 0, kShareAll, FILE_OPEN, options, nullptr, 0);
+    if (result != 0) {
+        handle = nullptr;
     }
+    return result;
+}
+
+HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, ULONG options) {
+    HANDLE handle = nullptr;
+    OpenRelativeWithStatus(directory, name, access, options, handle);
     return handle;
 }
 
@@ -121,7 +132,22 @@ bool MoveOpenFile(HANDLE file, HANDLE folder, const FileName& newName,
            RenameInto(file, folder, newName);
 }
 
-bool MarkForDeletion(HANDLE handle) {
+// FileDispositionInfoEx and its flags, which older headers lack.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr ULONG kDispositionDelete = 0x1;
+constexpr ULONG kDispositionPosixSemantics = 0x2;
+constexpr ULONG kDispositionIgnoreReadOnly = 0x10;
+
+// Marks the open file or empty folder for deletion. Where the system has
+// POSIX semantics its name goes when this handle closes, even while another
+// program holds it open (the old call leaves it pending until that program
+// lets go); a read-only file goes too when evenReadOnly. Elsewhere the old call.
+bool MarkForDeletion(HANDLE handle, bool evenReadOnly = false) {
+    ULONG flags =
+        kDispositionDelete | kDispositionPosixSemantics | (evenReadOnly ? kDispositionIgnoreReadOnly : 0);
+    if (SetFileInformationByHandle(handle, kFileDispositionInfoEx, &flags, sizeof(flags))) {
+        return true;
+    }
     FILE_DISPOSITION_INFO disposition{TRUE};
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
 }
@@ -199,6 +225,27 @@ bool IsVolumeRootPath(const FileName& finalPath) {
         return share == std::wstring::npos || share + 1 == path.size();
     }
     return path.size() <= 7 && path.compare(0, 4, L"\\\\?\\") == 0;
+}
+
+// Whether the listed file is gone from its directory once the handle that
+// marked it is closed. A mark is no deletion: a file another program holds
+// open stays pending until it lets go, and a handle may take the mark for a
+// file its account cannot delete, which then stays (Wine does so).
+bool IsGone(HANDLE directory, const TreeEntry& entry) {
+    constexpr NTSTATUS kStatusObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034L);
+    HANDLE file = nullptr;
+    const NTSTATUS status = OpenRelativeWithStatus(directory, entry.name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                                   FILE_NON_DIRECTORY_FILE | kOpenForWalk, file);
+    if (status == kStatusObjectNameNotFound) {
+        return true;
+    }
+    if (!file) {
+        return false; // pending, or nothing known
+    }
+    // Another file of the same name made since is not the one removed.
+    const std::optional<AttributesAndIndex> information = AttributesAndIndexOf(file);
+    CloseHandle(file);
+    return information && entry.file != 0 && information->index != entry.file;
 }
 
 class WindowsTree : public FileTree {
@@ -294,15 +341,15 @@ class WindowsTree : public FileTree {
         if (!file) {
             return false;
         }
-        bool gone = MarkForDeletion(file);
-        if (!gone && evenReadOnly) {
+        bool marked = MarkForDeletion(file, evenReadOnly);
+        if (!marked && evenReadOnly) {
             FILE_BASIC_INFO basic{};
             basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-            gone = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) &&
-                   MarkForDeletion(file);
+            marked = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) &&
+                     MarkForDeletion(file);
         }
         CloseHandle(file);
-        return gone;
+        return marked && IsGone(AsHandle(directory), entry);
     }
 
     bool RemoveOpened(Handle handle) override { return MarkForDeletion(AsHandle(handle)); }

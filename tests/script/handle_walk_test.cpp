@@ -2,6 +2,8 @@
 // a swept tree stays whole.
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
+#include "common/tree_walk.h"
+#include "platform/system_tree.h"
 #include "platform/gbk.h"
 #include "tests/script/file_tree.h"
 #include "tests/support/recording_ui.h"
@@ -50,6 +52,39 @@ TEST_F(HandleWalkTest, TheProgramFolderInsideASweptTreeStaysWhole) {
                   (Names{"ZC\\Zephon Cleaner.exe", "ZC\\Bin\\Config\\Config.zcd",
                          "ZC\\Rules\\Program\\R\\Main.zcc", "ZC\\Bin\\Log\\run.log"}));
     }
+}
+
+// A file another program holds open, sharing its deletion, is not gone when
+// the walk lets go of it: it stays pending until that program lets go (Wine,
+// and Windows without POSIX deletion). It does not count as removed, and the
+// folder holding it is not taken for empty.
+TEST_F(HandleWalkTest, AFileAnotherProgramHoldsOpenDoesNotCountAsRemoved) {
+    testing::MakeTree(parent_.Path(), {"t\\held.log", "t\\free.log", "u\\held.log", "u\\free.log"});
+    std::vector<HANDLE> holders;
+    for (const char* held : {"t\\held.log", "u\\held.log"}) {
+        holders.push_back(CreateFileW(ToWide(parent_ / held).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(holders.back(), INVALID_HANDLE_VALUE);
+    }
+    PlainDeletion deletion;
+    const Walk walk{SystemTree(), deletion};
+    const std::string swept = parent_ / "t";
+    const WalkResult result =
+        RemoveMatchingFiles(walk, SystemTree().FromText(swept), swept, FileMask(u"*.log"), false);
+    const std::string removedTree = parent_ / "u";
+    const WalkResult tree = RemoveTree(walk, SystemTree().FromText(removedTree), removedTree, false);
+    const std::initializer_list<const char*> entries = {"t\\held.log", "t\\free.log", "u", "u\\held.log",
+                                                        "u\\free.log"};
+    EXPECT_EQ(testing::Existing(parent_.Path(), entries), (Names{"t\\held.log", "u", "u\\held.log"}));
+    for (HANDLE holder : holders) {
+        CloseHandle(holder);
+    }
+    EXPECT_EQ(result.removedFiles, 1);
+    EXPECT_EQ(tree.removedFiles, 1);
+    EXPECT_EQ(tree.outcome, WalkOutcome::Failed);
+    // The pending deletions end with the holders; the folder the walk found in use stays.
+    EXPECT_EQ(testing::Existing(parent_.Path(), entries), Names{"u"});
 }
 
 } // namespace
