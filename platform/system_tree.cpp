@@ -1,6 +1,7 @@
 #include "platform/system_tree.h"
 
 #include "platform/gbk.h"
+#include "platform/listed_entry.h"
 
 #include <windows.h>
 #include <winternl.h>
@@ -190,14 +191,8 @@ std::optional<AttributesAndIndex> AttributesAndIndexOf(HANDLE handle) {
 
 // The reparse tag of what the path names, the link itself when it is one.
 DWORD ReparseTagAt(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    const HANDLE search =
-        FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    FindClose(search);
-    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
+    const std::optional<WIN32_FIND_DATAW> listed = ListedEntry(path);
+    return listed && (listed->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? listed->dwReserved0 : 0;
 }
 
 FileName FinalPathOf(HANDLE handle) {

@@ -1,10 +1,13 @@
 #include "cleaner/engine/quarantine_access.h"
 
+#include "platform/listed_entry.h"
+
 #include <windows.h>
 
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <optional>
 #include <set>
 
 namespace zc {
@@ -45,14 +48,8 @@ std::wstring ReadUserSid() {
 // Attributes of the entry as its folder lists it: Wine shows a Linux link
 // as a reparse point there, but not on the handle opened on it.
 DWORD ListedAttributes(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    const HANDLE search =
-        FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    FindClose(search);
-    return data.dwFileAttributes;
+    const std::optional<WIN32_FIND_DATAW> listed = ListedEntry(path);
+    return listed ? listed->dwFileAttributes : 0;
 }
 
 std::wstring VolumeGuidPath(const std::wstring& root) {
