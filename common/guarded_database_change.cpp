@@ -1,0 +1,64 @@
+#include "common/guarded_database_change.h"
+
+namespace zc {
+namespace {
+
+DatabaseOutcome Problem(DatabaseProblem problem, std::string error) {
+    return {problem, std::move(error)};
+}
+
+// The first table or column of the schema the database lacks, or "".
+std::string MissingPart(SqliteDatabase& database, const std::vector<TableColumns>& schema) {
+    for (const TableColumns& table : schema) {
+        if (!database.HasTable(table.table)) {
+            return "no table " + table.table;
+        }
+        for (const std::string& column : table.columns) {
+            if (!database.HasColumn(table.table, column)) {
+                return "no column " + table.table + "." + column;
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+DatabaseOutcome ChangeDatabaseGuarded(const std::u16string& path, const std::vector<TableColumns>& schema,
+                                      const std::function<bool(SqliteDatabase&)>& change) {
+    SqliteDatabase database;
+    if (!database.Open(path, DatabaseOpen::Exclusive)) {
+        const bool notDatabase = database.Error().find("not a database") != std::string::npos;
+        return Problem(notDatabase ? DatabaseProblem::Damaged : DatabaseProblem::CannotOpen, database.Error());
+    }
+    std::string problems;
+    if (!database.IsIntact(problems)) {
+        return Problem(DatabaseProblem::Damaged, problems);
+    }
+    if (const std::string missing = MissingPart(database, schema); !missing.empty()) {
+        return Problem(DatabaseProblem::UnexpectedSchema, missing);
+    }
+    {
+        SqliteTransaction transaction(database);
+        if (!transaction.Begin() || !change(database)) {
+            return Problem(DatabaseProblem::ChangeFailed, database.Error());
+        }
+        if (!database.IsIntact(problems)) {
+            return Problem(DatabaseProblem::ChangeFailed, "after the change: " + problems);
+        }
+        if (!transaction.Commit()) {
+            return Problem(DatabaseProblem::ChangeFailed, database.Error());
+        }
+    }
+    if (!database.Vacuum() || !database.CheckpointTruncate()) {
+        return Problem(DatabaseProblem::NotCompacted, database.Error());
+    }
+    if (!database.IsIntact(problems)) {
+        return Problem(DatabaseProblem::NotCompacted, "after compacting: " + problems);
+    }
+    // All is in the file: closing may now remove the emptied log.
+    database.CheckpointOnClose(true);
+    return {};
+}
+
+} // namespace zc
