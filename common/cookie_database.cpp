@@ -3,6 +3,7 @@
 #include "common/site_name.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -98,19 +99,29 @@ CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string
 
 CookieSiteList ListCookieSites(CookieDatabaseKind kind, const std::u16string& path) {
     const CookieTable table = TableOf(kind);
+    // Without a write-ahead log beside it the main file holds everything, and
+    // reading it alone leaves nothing beside it (a read with locks would make
+    // the log and its shared memory file of a database in WAL mode).
+    std::error_code ignored;
+    const bool hasLog = std::filesystem::exists(std::filesystem::path(path + u"-wal"), ignored);
+    const DatabaseOpen first = hasLog ? DatabaseOpen::ReadOnly : DatabaseOpen::ReadOnlyUnlocked;
+    const DatabaseOpen second = hasLog ? DatabaseOpen::ReadOnlyUnlocked : DatabaseOpen::ReadOnly;
     CookieSiteList list;
     SqliteDatabase database;
-    if (database.Open(path, DatabaseOpen::ReadOnly) && ReadSites(database, table, list)) {
+    if (database.Open(path, first) && ReadSites(database, table, list)) {
         list.read = true;
         return list;
     }
-    // A browser that runs may hold the file or its log: the main file as it is.
-    if (database.Open(path, DatabaseOpen::ReadOnlyUnlocked) && ReadSites(database, table, list)) {
+    // A browser that runs may hold the file or its log: the main file as it is;
+    // or the main file alone was caught in the middle of a change: with locks.
+    if (database.Open(path, second) && ReadSites(database, table, list)) {
         list.read = true;
-        list.fromMainFileOnly = true;
+        list.fromMainFileOnly = hasLog;
         return list;
     }
-    list.error = database.Error();
+    if (list.error.empty()) {
+        list.error = database.Error();
+    }
     return list;
 }
 

@@ -28,8 +28,8 @@ DatabaseOutcome ChangeDatabaseGuarded(const std::u16string& path, const std::vec
                                       const std::function<bool(SqliteDatabase&)>& change) {
     SqliteDatabase database;
     if (!database.Open(path, DatabaseOpen::Exclusive)) {
-        const bool notDatabase = database.Error().find("not a database") != std::string::npos;
-        return Problem(notDatabase ? DatabaseProblem::Damaged : DatabaseProblem::CannotOpen, database.Error());
+        return Problem(database.FailedOnDamage() ? DatabaseProblem::Damaged : DatabaseProblem::CannotOpen,
+                       database.Error());
     }
     std::string problems;
     if (!database.IsIntact(problems)) {

@@ -69,6 +69,7 @@ void SqliteDatabase::Close() {
 
 bool SqliteDatabase::Fail(std::string_view what) {
     error_ = std::string(what);
+    errorCode_ = handle_ != nullptr ? sqlite3_errcode(handle_) : SQLITE_ERROR;
     if (handle_ != nullptr) {
         error_ += ": ";
         error_ += sqlite3_errmsg(handle_);
@@ -76,9 +77,21 @@ bool SqliteDatabase::Fail(std::string_view what) {
     return false;
 }
 
+bool SqliteDatabase::FailWith(int code, std::string_view what) {
+    error_ = std::string(what);
+    errorCode_ = code;
+    return false;
+}
+
+bool SqliteDatabase::FailedOnDamage() const {
+    const int primary = errorCode_ & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 bool SqliteDatabase::Open(const std::u16string& path, DatabaseOpen mode) {
     Close();
     error_.clear();
+    errorCode_ = 0;
     const char* query = mode == DatabaseOpen::ReadOnly           ? "mode=ro"
                         : mode == DatabaseOpen::ReadOnlyUnlocked ? "mode=ro&immutable=1"
                                                                  : "mode=rw";
@@ -96,12 +109,26 @@ bool SqliteDatabase::Open(const std::u16string& path, DatabaseOpen mode) {
     CheckpointOnClose(false);
     // SQLite falls back to reading when the file cannot be opened for writing.
     if (sqlite3_db_readonly(handle_, "main") != 0) {
-        error_ = "cannot open the database for writing: the file is read-only or another program holds it";
+        FailWith(SQLITE_READONLY,
+                 "cannot open the database for writing: the file is read-only or another program holds it");
+        Close();
+        return false;
+    }
+    // The file is read first: a transaction would write a new database into an empty file.
+    SqliteStatement pages = Prepare("PRAGMA page_count");
+    if (!Execute("PRAGMA locking_mode=EXCLUSIVE") || !pages.Step()) {
+        Close();
+        return false;
+    }
+    const bool empty = pages.Integer(0) == 0;
+    pages = SqliteStatement();
+    if (empty) {
+        FailWith(SQLITE_NOTADB, "the file is empty: it holds no database");
         Close();
         return false;
     }
     // The exclusive lock is taken by the first transaction and kept until the close.
-    if (!Execute("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;")) {
+    if (!Execute("BEGIN EXCLUSIVE; COMMIT;")) {
         Close();
         return false;
     }
@@ -122,12 +149,11 @@ bool SqliteDatabase::Create(const std::u16string& path) {
 
 bool SqliteDatabase::Execute(const std::string& sql) {
     if (handle_ == nullptr) {
-        error_ = "the database is not open";
-        return false;
+        return FailWith(SQLITE_MISUSE, "the database is not open");
     }
     char* message = nullptr;
     if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        error_ = message != nullptr ? message : sqlite3_errmsg(handle_);
+        FailWith(sqlite3_errcode(handle_), message != nullptr ? message : sqlite3_errmsg(handle_));
         sqlite3_free(message);
         return false;
     }
@@ -136,7 +162,7 @@ bool SqliteDatabase::Execute(const std::string& sql) {
 
 SqliteStatement SqliteDatabase::Prepare(const std::string& sql) {
     if (handle_ == nullptr) {
-        error_ = "the database is not open";
+        FailWith(SQLITE_MISUSE, "the database is not open");
         return {};
     }
     sqlite3_stmt* statement = nullptr;

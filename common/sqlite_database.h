@@ -65,14 +65,18 @@ public:
 
     // SQLite's text for the last failure, prefixed by what was being done.
     const std::string& Error() const { return error_; }
+    // Whether the last failure was a file that is no database or a damaged one.
+    bool FailedOnDamage() const;
     sqlite3* Handle() const { return handle_; }
 
 private:
     friend class SqliteStatement;
     bool Fail(std::string_view what);
+    bool FailWith(int code, std::string_view what);
 
     sqlite3* handle_ = nullptr;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 // A prepared statement; the parameters are numbered from 1 and the columns from 0.
