@@ -23,10 +23,16 @@ CookieTable TableOf(CookieDatabaseKind kind) {
     return {"moz_cookies", "host", {{"moz_cookies", {"host", "name"}}}};
 }
 
+// The host of a row as the matcher reads it, compared byte for byte whatever
+// type the row stores and whatever collation the table declares.
+std::string HostExpression(const CookieTable& table) {
+    return "CAST(" + table.hostColumn + " AS TEXT) COLLATE BINARY";
+}
+
 // Calls each(host, rows) for every host of the table.
 template <typename Each> bool ForEachHost(SqliteDatabase& database, const CookieTable& table, Each each) {
-    SqliteStatement hosts =
-        database.Prepare("SELECT " + table.hostColumn + ", COUNT(*) FROM " + table.table + " GROUP BY 1");
+    SqliteStatement hosts = database.Prepare("SELECT " + HostExpression(table) + ", COUNT(*) FROM " +
+                                             table.table + " GROUP BY 1");
     while (hosts.Step()) {
         each(hosts.Text(0), hosts.Integer(1));
     }
@@ -60,16 +66,16 @@ bool DeleteUnkept(SqliteDatabase& database, const CookieTable& table, const Site
     }
     cleaning.sitesDeleted = static_cast<std::int64_t>(sitesDeleted.size());
     cleaning.sitesKept = static_cast<std::int64_t>(sitesKept.size());
-    // The host as text, as the matcher read it, whatever type the row stores.
-    const std::string host = "CAST(" + table.hostColumn + " AS TEXT)";
+    const std::string host = HostExpression(table);
     return database.Execute("DELETE FROM " + table.table + " WHERE " + host + " IN (SELECT host FROM " +
                             "temp.zc_unkept_hosts) OR " + host + " IS NULL; DROP TABLE temp.zc_unkept_hosts");
 }
 
 bool ReadSites(SqliteDatabase& database, const CookieTable& table, CookieSiteList& list) {
     std::map<std::string, std::int64_t> rowsOfSite;
-    if (!ForEachHost(database, table,
-                     [&](const std::string& host, std::int64_t rows) { rowsOfSite[SiteOfHost(host)] += rows; })) {
+    if (!ForEachHost(database, table, [&](const std::string& host, std::int64_t rows) {
+            rowsOfSite[SiteOfHost(host)] += rows;
+        })) {
         list.error = database.Error();
         return false;
     }
@@ -82,7 +88,8 @@ bool ReadSites(SqliteDatabase& database, const CookieTable& table, CookieSiteLis
 
 } // namespace
 
-CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string& path, const SiteMatcher& kept) {
+CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string& path,
+                                   const SiteMatcher& kept) {
     const CookieTable table = TableOf(kind);
     CookieCleaning cleaning;
     cleaning.outcome = ChangeDatabaseGuarded(path, table.schema, [&](SqliteDatabase& database) {
@@ -127,8 +134,9 @@ CookieSiteList ListCookieSites(CookieDatabaseKind kind, const std::u16string& pa
 
 void MergeCookieSites(std::vector<CookieSite>& into, const std::vector<CookieSite>& more) {
     for (const CookieSite& site : more) {
-        const auto at = std::lower_bound(into.begin(), into.end(), site.site,
-                                         [](const CookieSite& a, const std::string& name) { return a.site < name; });
+        const auto at =
+            std::lower_bound(into.begin(), into.end(), site.site,
+                             [](const CookieSite& a, const std::string& name) { return a.site < name; });
         if (at != into.end() && at->site == site.site) {
             at->rows += site.rows;
         } else {

@@ -25,7 +25,8 @@ struct CookieCleaning {
 
 // Deletes every cookie whose host no kept site keeps, in one transaction,
 // then compacts the file (ChangeDatabaseGuarded).
-CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string& path, const SiteMatcher& kept);
+CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string& path,
+                                   const SiteMatcher& kept);
 
 struct CookieSite {
     std::string site; // as SiteOfHost gives it

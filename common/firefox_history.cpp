@@ -7,7 +7,7 @@ namespace {
 
 // Tables that hold nothing but history: emptied where the database has them.
 constexpr std::array<const char*, 6> kHistoryTables = {
-    "moz_inputhistory",   "moz_places_metadata",   "moz_places_metadata_search_queries",
+    "moz_inputhistory",        "moz_places_metadata",   "moz_places_metadata_search_queries",
     "moz_historyvisits_extra", "moz_session_to_places", "moz_session_metadata"};
 // Tables with a row per place (place_id): their rows of the places that went go.
 constexpr std::array<const char*, 2> kPerPlaceTables = {"moz_annos", "moz_places_extra"};
@@ -32,7 +32,8 @@ bool MarkKeptPlaces(SqliteDatabase& database) {
                 "SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL;";
     }
     if (database.HasColumn("moz_places", "foreign_count")) {
-        kept += "INSERT OR IGNORE INTO temp.zc_kept_places SELECT id FROM moz_places WHERE foreign_count > 0;";
+        kept +=
+            "INSERT OR IGNORE INTO temp.zc_kept_places SELECT id FROM moz_places WHERE foreign_count > 0;";
     }
     return database.Execute(kept);
 }
@@ -49,7 +50,8 @@ bool CleanHistory(SqliteDatabase& database, HistoryCleaning& cleaning) {
     if (!Count(database, "SELECT COUNT(*) FROM moz_historyvisits", cleaning.visitsDeleted) ||
         !Count(database, "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL", cleaning.bookmarksKept) ||
         !MarkKeptPlaces(database) ||
-        !Count(database, "SELECT COUNT(*) FROM moz_places WHERE id NOT IN (SELECT id FROM temp.zc_kept_places)",
+        !Count(database,
+               "SELECT COUNT(*) FROM moz_places WHERE id NOT IN (SELECT id FROM temp.zc_kept_places)",
                cleaning.placesDeleted)) {
         return false;
     }
@@ -67,7 +69,8 @@ bool CleanHistory(SqliteDatabase& database, HistoryCleaning& cleaning) {
     }
     for (const char* table : kPerPlaceTables) {
         if (database.HasColumn(table, "place_id")) {
-            sql += std::string("DELETE FROM ") + table + " WHERE place_id NOT IN (SELECT id FROM moz_places);";
+            sql +=
+                std::string("DELETE FROM ") + table + " WHERE place_id NOT IN (SELECT id FROM moz_places);";
         }
     }
     if (database.HasColumn("moz_places", "origin_id") && database.HasColumn("moz_origins", "frecency")) {

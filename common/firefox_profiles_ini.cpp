@@ -50,7 +50,8 @@ std::u16string FolderOf(const Section& section, const std::u16string& root) {
 
 } // namespace
 
-std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileText, const std::u16string& root) {
+std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileText,
+                                                         const std::u16string& root) {
     if (fileText.substr(0, 3) == "\xEF\xBB\xBF") {
         fileText.remove_prefix(3);
     }

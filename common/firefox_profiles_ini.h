@@ -18,6 +18,7 @@ struct FirefoxProfileEntry {
 // The profiles in the order the file lists them; a section without a Path
 // is skipped. root: the folder holding profiles.ini, such as
 // "C:\Users\a\AppData\Roaming\Mozilla\Firefox".
-std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileText, const std::u16string& root);
+std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileText,
+                                                         const std::u16string& root);
 
 } // namespace zc

@@ -7,8 +7,13 @@ DatabaseOutcome Problem(DatabaseProblem problem, std::string error) {
     return {problem, std::move(error)};
 }
 
-// The first table or column of the schema the database lacks, or "".
-std::string MissingPart(SqliteDatabase& database, const std::vector<TableColumns>& schema) {
+// The first table or column of the schema the database lacks, or a trigger
+// it has (browsers keep theirs in memory, never in the file), or "".
+std::string UnexpectedPart(SqliteDatabase& database, const std::vector<TableColumns>& schema) {
+    SqliteStatement triggers = database.Prepare("SELECT name FROM sqlite_schema WHERE type = 'trigger'");
+    if (triggers.Step()) {
+        return "a trigger " + triggers.Text(0);
+    }
     for (const TableColumns& table : schema) {
         if (!database.HasTable(table.table)) {
             return "no table " + table.table;
@@ -35,8 +40,8 @@ DatabaseOutcome ChangeDatabaseGuarded(const std::u16string& path, const std::vec
     if (!database.IsIntact(problems)) {
         return Problem(DatabaseProblem::Damaged, problems);
     }
-    if (const std::string missing = MissingPart(database, schema); !missing.empty()) {
-        return Problem(DatabaseProblem::UnexpectedSchema, missing);
+    if (const std::string unexpected = UnexpectedPart(database, schema); !unexpected.empty()) {
+        return Problem(DatabaseProblem::UnexpectedSchema, unexpected);
     }
     {
         SqliteTransaction transaction(database);

@@ -17,7 +17,7 @@ enum class DatabaseProblem {
     None,
     CannotOpen,       // missing, not readable or writable, or another program holds it
     Damaged,          // not a database, or integrity_check reports problems
-    UnexpectedSchema, // a table or column the change needs is missing
+    UnexpectedSchema, // a table or column the change needs is missing, or the file holds a trigger
     ChangeFailed,     // the change failed: nothing of it was written
     NotCompacted,     // the change is in the file, but VACUUM or the checkpoint failed
 };
@@ -25,7 +25,9 @@ enum class DatabaseProblem {
 struct DatabaseOutcome {
     DatabaseProblem problem = DatabaseProblem::None;
     std::string error; // SQLite's words for the problem (English)
-    bool Changed() const { return problem == DatabaseProblem::None || problem == DatabaseProblem::NotCompacted; }
+    bool Changed() const {
+        return problem == DatabaseProblem::None || problem == DatabaseProblem::NotCompacted;
+    }
 };
 
 struct TableColumns {

@@ -11,14 +11,14 @@
 namespace zc {
 
 class SiteMatcher {
-public:
+  public:
     // Sites as NormaliseSite gives them; those it refuses keep nothing.
     explicit SiteMatcher(const std::vector<std::string>& sites);
 
     bool Keeps(std::string_view hostKey) const;
     bool IsEmpty() const { return sites_.empty(); }
 
-private:
+  private:
     std::unordered_set<std::string> sites_;
 };
 

@@ -12,7 +12,8 @@ char Lower(char c) {
 
 bool IsHostByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || byte >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+           byte >= 0x80;
 }
 
 bool StartsWith(std::string_view text, std::string_view start) {
@@ -27,9 +28,9 @@ std::string LowerCase(std::string_view text) {
 
 // Second-level names under which registries hand out names of three labels.
 constexpr std::array<std::string_view, 34> kTwoLabelSuffixes = {
-    "com.cn", "net.cn", "org.cn", "gov.cn", "edu.cn", "ac.cn",  "co.uk",  "org.uk", "ac.uk",
-    "gov.uk", "co.jp",  "ne.jp",  "or.jp",  "ac.jp",  "com.au", "net.au", "org.au", "edu.au",
-    "com.hk", "org.hk", "com.tw", "org.tw", "co.kr",  "co.nz",  "com.br", "com.sg", "co.in",
+    "com.cn", "net.cn", "org.cn", "gov.cn", "edu.cn", "ac.cn",  "co.uk",    "org.uk", "ac.uk",
+    "gov.uk", "co.jp",  "ne.jp",  "or.jp",  "ac.jp",  "com.au", "net.au",   "org.au", "edu.au",
+    "com.hk", "org.hk", "com.tw", "org.tw", "co.kr",  "co.nz",  "com.br",   "com.sg", "co.in",
     "com.mx", "co.za",  "com.tr", "com.ru", "com.my", "com.ph", "github.io"};
 
 bool IsAddress(std::string_view host) {
@@ -70,14 +71,16 @@ std::string NormaliseSite(std::string_view text) {
     if (const std::size_t port = site.find(':'); port != std::string::npos) {
         site.erase(port);
     }
-    while (StartsWith(site, "*") || StartsWith(site, ".")) {
-        site.erase(0, 1);
-    }
     while (!site.empty() && site.back() == '.') {
         site.pop_back();
     }
-    if (StartsWith(site, "www.") && site.find('.', 4) != std::string::npos) {
-        site.erase(0, 4);
+    for (bool stripped = true; stripped;) {
+        const std::size_t first = site.find_first_not_of("*.");
+        site.erase(0, std::min(first, site.size()));
+        stripped = StartsWith(site, "www.") && site.find('.', 4) != std::string::npos;
+        if (stripped) {
+            site.erase(0, 4);
+        }
     }
     const bool wellFormed = !site.empty() && std::all_of(site.begin(), site.end(), IsHostByte) &&
                             site.find("..") == std::string::npos;

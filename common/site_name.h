@@ -9,7 +9,7 @@
 namespace zc {
 
 // The site a user's text names, in lower case, without a scheme, a leading
-// "*." or ".", a leading "www." (the site "www.example.com" is
+// "*." or ".", leading "www." labels (the site "www.example.com" is
 // "example.com", whose cookies it uses), a user, a port, a path or a trailing
 // dot: "https://WWW.Google.com:443/mail" is "google.com". "" when the text
 // names no host: blanks or other characters a host cannot hold, an empty

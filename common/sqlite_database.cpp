@@ -97,12 +97,15 @@ bool SqliteDatabase::Open(const std::u16string& path, DatabaseOpen mode) {
                                                                  : "mode=rw";
     const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE |
                       (mode == DatabaseOpen::Exclusive ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-    if (sqlite3_open_v2(SqliteUriOf(Utf16ToUtf8(path), query).c_str(), &handle_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(SqliteUriOf(Utf16ToUtf8(path), query).c_str(), &handle_, flags, nullptr) !=
+        SQLITE_OK) {
         Fail("cannot open the database");
         Close();
         return false;
     }
     sqlite3_busy_timeout(handle_, kBusyMilliseconds);
+    // The file's own views and defaults run no function with side effects.
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (mode != DatabaseOpen::Exclusive) {
         return true;
     }
@@ -166,7 +169,8 @@ SqliteStatement SqliteDatabase::Prepare(const std::string& sql) {
         return {};
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         Fail("cannot prepare \"" + sql + "\"");
         return {};
@@ -199,7 +203,8 @@ bool SqliteDatabase::HasColumn(const std::string& table, const std::string& colu
 }
 
 bool SqliteDatabase::CheckpointTruncate() {
-    if (sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK) {
         return Fail("cannot checkpoint the write-ahead log");
     }
     return true;
@@ -214,7 +219,8 @@ SqliteStatement::~SqliteStatement() {
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : database_(other.database_), statement_(std::exchange(other.statement_, nullptr)), failed_(other.failed_) {}
+    : database_(other.database_), statement_(std::exchange(other.statement_, nullptr)),
+      failed_(other.failed_) {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
     if (this != &other) {
@@ -227,8 +233,9 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 }
 
 bool SqliteStatement::Bind(int index, std::string_view text) {
-    return statement_ != nullptr && sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                                      SQLITE_TRANSIENT) == SQLITE_OK;
+    return statement_ != nullptr &&
+           sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 bool SqliteStatement::Bind(int index, std::int64_t value) {
@@ -268,8 +275,9 @@ std::int64_t SqliteStatement::Integer(int column) const {
 
 std::string SqliteStatement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                           : std::string();
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+               : std::string();
 }
 
 bool SqliteStatement::IsNull(int column) const {

@@ -27,7 +27,7 @@ enum class DatabaseOpen {
 class SqliteStatement;
 
 class SqliteDatabase {
-public:
+  public:
     SqliteDatabase() = default;
     ~SqliteDatabase();
     SqliteDatabase(SqliteDatabase&& other) noexcept;
@@ -69,7 +69,7 @@ public:
     bool FailedOnDamage() const;
     sqlite3* Handle() const { return handle_; }
 
-private:
+  private:
     friend class SqliteStatement;
     bool Fail(std::string_view what);
     bool FailWith(int code, std::string_view what);
@@ -81,9 +81,10 @@ private:
 
 // A prepared statement; the parameters are numbered from 1 and the columns from 0.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
-    SqliteStatement(SqliteDatabase& database, sqlite3_stmt* statement) : database_(&database), statement_(statement) {}
+    SqliteStatement(SqliteDatabase& database, sqlite3_stmt* statement)
+        : database_(&database), statement_(statement) {}
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&& other) noexcept;
@@ -105,7 +106,7 @@ public:
     std::string Text(int column) const;
     bool IsNull(int column) const;
 
-private:
+  private:
     SqliteDatabase* database_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
     bool failed_ = false;
@@ -114,7 +115,7 @@ private:
 // The statements between Begin and Commit take effect together or not at all:
 // a transaction neither committed nor rolled back is rolled back when it ends.
 class SqliteTransaction {
-public:
+  public:
     explicit SqliteTransaction(SqliteDatabase& database) : database_(database) {}
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction&) = delete;
@@ -124,7 +125,7 @@ public:
     bool Commit();
     void Rollback();
 
-private:
+  private:
     SqliteDatabase& database_;
     bool open_ = false;
 };

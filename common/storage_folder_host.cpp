@@ -10,7 +10,8 @@ namespace {
 // The rest of the name after "http" or "https" and the separator, or nullopt.
 std::optional<std::string_view> AfterWebScheme(std::string_view name, std::string_view separator) {
     for (const std::string_view scheme : std::array<std::string_view, 2>{"https", "http"}) {
-        if (name.substr(0, scheme.size()) == scheme && name.substr(scheme.size(), separator.size()) == separator) {
+        if (name.substr(0, scheme.size()) == scheme &&
+            name.substr(scheme.size(), separator.size()) == separator) {
             return name.substr(scheme.size() + separator.size());
         }
     }
@@ -35,7 +36,8 @@ std::optional<std::string> HostOfFirefoxStorageFolder(std::string_view name) {
         return std::nullopt;
     }
     std::string_view host = rest->substr(0, rest->find('^'));
-    if (const std::size_t port = host.rfind('+'); port != std::string_view::npos && IsDigits(host.substr(port + 1))) {
+    if (const std::size_t port = host.rfind('+');
+        port != std::string_view::npos && IsDigits(host.substr(port + 1))) {
         host = host.substr(0, port);
     }
     return HostOf(host);

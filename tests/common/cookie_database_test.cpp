@@ -15,9 +15,9 @@ namespace {
 using fixtures::TempFolder;
 using Hosts = std::vector<std::string>;
 
-const Hosts kHosts = {"google.com",  ".google.com",   "mail.google.com", ".mail.google.com", "notgoogle.com",
-                      ".qq.com",     "google.com.evil.net", "www.baidu.com", ".baidu.com", ".baidu.com",
-                      "MAIL.Google.COM"};
+const Hosts kHosts = {"google.com",    ".google.com", "mail.google.com",     ".mail.google.com",
+                      "notgoogle.com", ".qq.com",     "google.com.evil.net", "www.baidu.com",
+                      ".baidu.com",    ".baidu.com",  "MAIL.Google.COM"};
 
 struct Browser {
     const char* name;
@@ -33,7 +33,7 @@ const Browser kBrowsers[] = {
 };
 
 class CookieDatabaseTest : public ::testing::TestWithParam<Browser> {
-protected:
+  protected:
     TempFolder folder_;
     const std::u16string path_ = folder_.PathOf("Cookies");
 };
@@ -51,7 +51,8 @@ TEST_P(CookieDatabaseTest, KeepsExactlyTheRowsOfKeptSites) {
     // Written into the file itself, with no log left beside it.
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path_ + u"-wal")));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path_ + u"-journal")));
-    EXPECT_EQ(fixtures::QueryNumber(path_, "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"),
+    EXPECT_EQ(fixtures::QueryNumber(
+                  path_, "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"),
               1);
     EXPECT_EQ(fixtures::HostsIn(path_, browser.table, browser.column),
               (Hosts{".google.com", ".mail.google.com", "MAIL.Google.COM", "google.com", "mail.google.com"}));
@@ -130,6 +131,23 @@ TEST_P(CookieDatabaseTest, RefusesTheOtherBrowsersDatabaseUnchanged) {
     EXPECT_TRUE(fixtures::FileBytes(path_) == before);
 }
 
+TEST_P(CookieDatabaseTest, RefusesADatabaseWithATriggerUnchanged) {
+    const Browser& browser = GetParam();
+    ASSERT_TRUE(browser.create(path_, kHosts));
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.Open(path_, DatabaseOpen::Exclusive));
+        ASSERT_TRUE(database.Execute(std::string("CREATE TRIGGER keep_evil AFTER DELETE ON ") +
+                                     browser.table + " BEGIN SELECT 1; END"));
+        database.CheckpointOnClose(true);
+    }
+    const std::string before = fixtures::FileBytes(path_);
+    const CookieCleaning cleaning = CleanCookieDatabase(browser.kind, path_, SiteMatcher({"google.com"}));
+    EXPECT_EQ(cleaning.outcome.problem, DatabaseProblem::UnexpectedSchema);
+    EXPECT_EQ(cleaning.outcome.error, "a trigger keep_evil");
+    EXPECT_TRUE(fixtures::FileBytes(path_) == before);
+}
+
 TEST_P(CookieDatabaseTest, LeavesADatabaseAnotherProgramHolds) {
     const Browser& browser = GetParam();
     ASSERT_TRUE(browser.create(path_, kHosts));
@@ -153,8 +171,10 @@ TEST_P(CookieDatabaseTest, ListsSitesWithTheirRows) {
     for (const CookieSite& site : list.sites) {
         sites.emplace_back(site.site, site.rows);
     }
-    EXPECT_EQ(sites, (std::vector<std::pair<std::string, std::int64_t>>{
-                         {"baidu.com", 3}, {"evil.net", 1}, {"google.com", 5}, {"notgoogle.com", 1}, {"qq.com", 1}}));
+    EXPECT_EQ(
+        sites,
+        (std::vector<std::pair<std::string, std::int64_t>>{
+            {"baidu.com", 3}, {"evil.net", 1}, {"google.com", 5}, {"notgoogle.com", 1}, {"qq.com", 1}}));
     EXPECT_TRUE(fixtures::FileBytes(path_) == before);
     // Nothing beside it either: no log nor shared memory file of the listing's own.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);

@@ -60,7 +60,8 @@ TEST(ImportCookiesToSave, ReadsEveryKeyOfTheExportedForm) {
         std::string text;
         Sites sites;
     } cases[] = {
-        {"[Options]\r\nCookiesToSave=*google.com*|mail.qq.com|*.bing.com\r\n", {"google.com", "mail.qq.com", "bing.com"}},
+        {"[Options]\r\nCookiesToSave=*google.com*|mail.qq.com|*.bing.com\r\n",
+         {"google.com", "mail.qq.com", "bing.com"}},
         {"cookiestosave = google.com | |google.com\n", {"google.com"}},
         {"[A]\nCookiesToSave=a.com\n[B]\nCookiesToSave1=b.com|*c.com*\nCookiesToSave2=a.com\n",
          {"a.com", "b.com", "c.com"}},

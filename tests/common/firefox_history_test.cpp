@@ -15,7 +15,7 @@ using fixtures::QueryNumber;
 using fixtures::TempFolder;
 
 class FirefoxHistoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(fixtures::CreateFirefoxPlaces(path_)); }
 
     std::int64_t Number(const std::string& sql) const { return QueryNumber(path_, sql); }
@@ -46,9 +46,10 @@ TEST_F(FirefoxHistoryTest, KeptPlacesLoseTheirVisitFigures) {
                      "frecency = 0 AND typed = 0 AND recalc_frecency = 1"),
               3);
     // The addresses and titles themselves stay as they were.
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM moz_places WHERE url = 'https://www.qq.com/news' AND title = 'News' "
-                     "AND foreign_count = 2"),
-              1);
+    EXPECT_EQ(
+        Number("SELECT COUNT(*) FROM moz_places WHERE url = 'https://www.qq.com/news' AND title = 'News' "
+               "AND foreign_count = 2"),
+        1);
 }
 
 TEST_F(FirefoxHistoryTest, WhatBelongedToTheDeletedPlacesGoes) {
@@ -82,14 +83,18 @@ TEST_F(FirefoxHistoryTest, CleansAnOlderSchemaWithoutTheOptionalTables) {
         ASSERT_TRUE(database.Create(path));
         ASSERT_TRUE(database.Execute(
             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, rev_host "
-            "LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 "
+            "LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER "
+            "DEFAULT 0 "
             "NOT NULL, favicon_id INTEGER, frecency INTEGER DEFAULT -1 NOT NULL, last_visit_date INTEGER );"
             "CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, "
             "visit_date INTEGER, visit_type INTEGER, session INTEGER);"
-            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent "
-            "INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT, dateAdded INTEGER, "
+            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, "
+            "parent "
+            "INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT, dateAdded "
+            "INTEGER, "
             "lastModified INTEGER);"
-            "INSERT INTO moz_places (id, url, visit_count, last_visit_date) VALUES (1, 'a', 3, 5), (2, 'b', 1, 6);"
+            "INSERT INTO moz_places (id, url, visit_count, last_visit_date) VALUES (1, 'a', 3, 5), (2, 'b', "
+            "1, 6);"
             "INSERT INTO moz_historyvisits (place_id, visit_date) VALUES (1, 5), (2, 6), (1, 7);"
             "INSERT INTO moz_bookmarks (type, fk, parent) VALUES (1, 2, 0);"));
     }

@@ -48,7 +48,8 @@ TEST(FirefoxProfilesIni, ReadsLooseSpellingAndSkipsSectionsWithoutAPath) {
         {"[profile0]\n path = Profiles/a \n isrelative = 1 \n", {kRoot + u"\\Profiles\\a"}},
         {"[Profile0]\nPath=Profiles/a\n", {u"Profiles\\a"}}, // without IsRelative=1, as written
         {"[ProfileX]\nIsRelative=1\nPath=x\n[Profile]\nIsRelative=1\nPath=y\n", {}},
-        {"[Profile0]\nIsRelative=1\nPath=a\n[Profile1]\nIsRelative=1\nPath=b", {kRoot + u"\\a", kRoot + u"\\b"}},
+        {"[Profile0]\nIsRelative=1\nPath=a\n[Profile1]\nIsRelative=1\nPath=b",
+         {kRoot + u"\\a", kRoot + u"\\b"}},
         {"[Profile0\nIsRelative=1\nPath=a\n", {}},
     };
     for (const auto& c : cases) {
@@ -61,7 +62,8 @@ TEST(FirefoxProfilesIni, ReadsLooseSpellingAndSkipsSectionsWithoutAPath) {
 }
 
 TEST(FirefoxProfilesIni, JoinsToARootEndingInASeparator) {
-    const auto profiles = ParseFirefoxProfilesIni("[Profile0]\nIsRelative=1\nPath=Profiles/a\n", u"C:\\Zen\\");
+    const auto profiles =
+        ParseFirefoxProfilesIni("[Profile0]\nIsRelative=1\nPath=Profiles/a\n", u"C:\\Zen\\");
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0].folder, u"C:\\Zen\\Profiles\\a");
 }

@@ -30,7 +30,7 @@ TEST(SqliteUri, EncodesWhatUrisReserve) {
 }
 
 class SqliteDatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SqliteDatabase database;
         ASSERT_TRUE(database.Create(path_));
@@ -78,7 +78,8 @@ TEST_F(SqliteDatabaseTest, NamesWhatFailed) {
 
 TEST_F(SqliteDatabaseTest, OpensOnlyWhatExists) {
     SqliteDatabase database;
-    for (const DatabaseOpen mode : {DatabaseOpen::ReadOnly, DatabaseOpen::ReadOnlyUnlocked, DatabaseOpen::Exclusive}) {
+    for (const DatabaseOpen mode :
+         {DatabaseOpen::ReadOnly, DatabaseOpen::ReadOnlyUnlocked, DatabaseOpen::Exclusive}) {
         EXPECT_FALSE(database.Open(folder_.PathOf("missing.sqlite"), mode));
         EXPECT_NE(database.Error().find("cannot open"), std::string::npos) << database.Error();
         EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "missing.sqlite"));
@@ -146,7 +147,8 @@ TEST_F(SqliteDatabaseTest, CompactsAndEmptiesItsLog) {
         SqliteDatabase database;
         ASSERT_TRUE(database.Open(path_, DatabaseOpen::Exclusive));
         ASSERT_TRUE(database.Execute("PRAGMA journal_mode=WAL; WITH RECURSIVE s(v) AS (SELECT 1 UNION ALL "
-                                     "SELECT v + 1 FROM s WHERE v < 5000) INSERT INTO t SELECT 'x', v FROM s; DELETE FROM t WHERE name = 'x';"));
+                                     "SELECT v + 1 FROM s WHERE v < 5000) INSERT INTO t SELECT 'x', v FROM "
+                                     "s; DELETE FROM t WHERE name = 'x';"));
         const auto wal = std::filesystem::path(path_ + u"-wal");
         EXPECT_GT(std::filesystem::file_size(wal), 0u);
         ASSERT_TRUE(database.Vacuum()) << database.Error();

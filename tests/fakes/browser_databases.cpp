@@ -17,10 +17,12 @@ constexpr const char* kChromiumSchema =
     "CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);"
     "INSERT INTO meta VALUES ('version', '21'), ('last_compatible_version', '21');"
     "CREATE TABLE cookies(creation_utc INTEGER NOT NULL,host_key TEXT NOT NULL,top_frame_site_key TEXT NOT "
-    "NULL,name TEXT NOT NULL,value TEXT NOT NULL,encrypted_value BLOB NOT NULL,path TEXT NOT NULL,expires_utc "
+    "NULL,name TEXT NOT NULL,value TEXT NOT NULL,encrypted_value BLOB NOT NULL,path TEXT NOT "
+    "NULL,expires_utc "
     "INTEGER NOT NULL,is_secure INTEGER NOT NULL,is_httponly INTEGER NOT NULL,last_access_utc INTEGER NOT "
     "NULL,has_expires INTEGER NOT NULL,is_persistent INTEGER NOT NULL,priority INTEGER NOT NULL,samesite "
-    "INTEGER NOT NULL,source_scheme INTEGER NOT NULL,source_port INTEGER NOT NULL,last_update_utc INTEGER NOT "
+    "INTEGER NOT NULL,source_scheme INTEGER NOT NULL,source_port INTEGER NOT NULL,last_update_utc INTEGER "
+    "NOT "
     "NULL,source_type INTEGER NOT NULL,has_cross_site_ancestor INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX cookies_unique_index ON cookies(host_key, top_frame_site_key, "
     "has_cross_site_ancestor, name, path, source_scheme, source_port);";
@@ -33,13 +35,15 @@ constexpr const char* kChromiumInsert =
 constexpr const char* kFirefoxCookieSchema =
     "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', name TEXT, "
     "value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, isSecure "
-    "INTEGER, isHttpOnly INTEGER, inBrowserElement INTEGER DEFAULT 0, sameSite INTEGER DEFAULT 0, rawSameSite "
+    "INTEGER, isHttpOnly INTEGER, inBrowserElement INTEGER DEFAULT 0, sameSite INTEGER DEFAULT 0, "
+    "rawSameSite "
     "INTEGER DEFAULT 0, schemeMap INTEGER DEFAULT 0, isPartitionedAttributeSet INTEGER DEFAULT 0, CONSTRAINT "
     "moz_uniqueid UNIQUE (name, host, path, originAttributes));"
     "PRAGMA journal_mode=WAL;";
 
 constexpr const char* kFirefoxCookieInsert =
-    "INSERT INTO moz_cookies (name, value, host, path, expiry, lastAccessed, creationTime, isSecure, isHttpOnly) "
+    "INSERT INTO moz_cookies (name, value, host, path, expiry, lastAccessed, creationTime, isSecure, "
+    "isHttpOnly) "
     "VALUES ('c' || ?2, 'v', ?1, '/', 1900000000, 1700000000000000, 1700000000000000 + ?2, 1, 0)";
 
 // Firefox's places.sqlite (Firefox 115 and later), with its history and bookmarks.
@@ -48,10 +52,12 @@ constexpr const char* kPlacesSchema =
     "INTEGER NOT NULL, recalc_frecency INTEGER NOT NULL DEFAULT 0, alt_frecency INTEGER, recalc_alt_frecency "
     "INTEGER NOT NULL DEFAULT 0, UNIQUE (prefix, host) );"
     "CREATE TABLE moz_places (   id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, rev_host "
-    "LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 NOT "
+    "LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 "
+    "NOT "
     "NULL, frecency INTEGER DEFAULT -1 NOT NULL, last_visit_date INTEGER , guid TEXT, foreign_count INTEGER "
     "DEFAULT 0 NOT NULL, url_hash INTEGER DEFAULT 0 NOT NULL , description TEXT, preview_image_url TEXT, "
-    "site_name TEXT, origin_id INTEGER REFERENCES moz_origins(id), recalc_frecency INTEGER NOT NULL DEFAULT 0, "
+    "site_name TEXT, origin_id INTEGER REFERENCES moz_origins(id), recalc_frecency INTEGER NOT NULL DEFAULT "
+    "0, "
     "alt_frecency INTEGER, recalc_alt_frecency INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE moz_historyvisits (  id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, "
     "visit_date INTEGER, visit_type INTEGER, session INTEGER, source INTEGER DEFAULT 0 NOT NULL, "
@@ -60,26 +66,32 @@ constexpr const char* kPlacesSchema =
     "INTEGER, PRIMARY KEY (place_id, input));"
     "CREATE TABLE moz_bookmarks (  id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent "
     "INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT, dateAdded INTEGER, "
-    "lastModified INTEGER, guid TEXT, syncStatus INTEGER NOT NULL DEFAULT 0, syncChangeCounter INTEGER NOT NULL "
+    "lastModified INTEGER, guid TEXT, syncStatus INTEGER NOT NULL DEFAULT 0, syncChangeCounter INTEGER NOT "
+    "NULL "
     "DEFAULT 1);"
     "CREATE TABLE moz_bookmarks_deleted (  guid TEXT PRIMARY KEY, dateRemoved INTEGER NOT NULL DEFAULT 0);"
-    "CREATE TABLE moz_keywords (  id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT UNIQUE, place_id INTEGER, "
+    "CREATE TABLE moz_keywords (  id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT UNIQUE, place_id "
+    "INTEGER, "
     "post_data TEXT);"
     "CREATE TABLE moz_anno_attributes (  id INTEGER PRIMARY KEY, name VARCHAR(32) UNIQUE NOT NULL);"
     "CREATE TABLE moz_annos (  id INTEGER PRIMARY KEY, place_id INTEGER NOT NULL, anno_attribute_id INTEGER, "
     "content LONGVARCHAR, flags INTEGER DEFAULT 0, expiration INTEGER DEFAULT 0, type INTEGER DEFAULT 0, "
     "dateAdded INTEGER DEFAULT 0, lastModified INTEGER DEFAULT 0);"
     "CREATE TABLE moz_items_annos (  id INTEGER PRIMARY KEY, item_id INTEGER NOT NULL, anno_attribute_id "
-    "INTEGER, content LONGVARCHAR, flags INTEGER DEFAULT 0, expiration INTEGER DEFAULT 0, type INTEGER DEFAULT "
+    "INTEGER, content LONGVARCHAR, flags INTEGER DEFAULT 0, expiration INTEGER DEFAULT 0, type INTEGER "
+    "DEFAULT "
     "0, dateAdded INTEGER DEFAULT 0, lastModified INTEGER DEFAULT 0);"
     "CREATE TABLE moz_meta (key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID ;"
     "CREATE TABLE moz_places_metadata (id INTEGER PRIMARY KEY, place_id INTEGER NOT NULL, referrer_place_id "
     "INTEGER, created_at INTEGER NOT NULL DEFAULT 0, updated_at INTEGER NOT NULL DEFAULT 0, total_view_time "
-    "INTEGER NOT NULL DEFAULT 0, typing_time INTEGER NOT NULL DEFAULT 0, key_presses INTEGER NOT NULL DEFAULT 0, "
+    "INTEGER NOT NULL DEFAULT 0, typing_time INTEGER NOT NULL DEFAULT 0, key_presses INTEGER NOT NULL "
+    "DEFAULT 0, "
     "scrolling_time INTEGER NOT NULL DEFAULT 0, scrolling_distance INTEGER NOT NULL DEFAULT 0, document_type "
-    "INTEGER NOT NULL DEFAULT 0, search_query_id INTEGER, FOREIGN KEY (place_id) REFERENCES moz_places(id) ON "
+    "INTEGER NOT NULL DEFAULT 0, search_query_id INTEGER, FOREIGN KEY (place_id) REFERENCES moz_places(id) "
+    "ON "
     "DELETE CASCADE, FOREIGN KEY (referrer_place_id) REFERENCES moz_places(id) ON DELETE CASCADE, FOREIGN "
-    "KEY(search_query_id) REFERENCES moz_places_metadata_search_queries(id) ON DELETE CASCADE CHECK(place_id != "
+    "KEY(search_query_id) REFERENCES moz_places_metadata_search_queries(id) ON DELETE CASCADE CHECK(place_id "
+    "!= "
     "referrer_place_id) );"
     "CREATE TABLE moz_places_metadata_search_queries ( id INTEGER PRIMARY KEY, terms TEXT NOT NULL UNIQUE );"
     "CREATE INDEX moz_places_url_hashindex ON moz_places (url_hash);"
@@ -97,7 +109,8 @@ constexpr const char* kPlacesContent =
     "INSERT INTO moz_places (id, url, title, rev_host, visit_count, typed, frecency, last_visit_date, guid,"
     " foreign_count, origin_id) VALUES"
     " (1, 'https://mail.google.com/', 'Mail', 'moc.elgoog.liam.', 12, 1, 2000, 1700000000000000, 'p1', 0, 1),"
-    " (2, 'https://mail.google.com/inbox', 'Inbox', 'moc.elgoog.liam.', 3, 0, 800, 1700000000000001, 'p2', 1, 1),"
+    " (2, 'https://mail.google.com/inbox', 'Inbox', 'moc.elgoog.liam.', 3, 0, 800, 1700000000000001, 'p2', "
+    "1, 1),"
     " (3, 'https://www.qq.com/', 'QQ', 'moc.qq.www.', 5, 1, 600, 1700000000000002, 'p3', 0, 2),"
     " (4, 'https://www.qq.com/news', 'News', 'moc.qq.www.', 1, 0, 300, 1700000000000003, 'p4', 2, 2),"
     " (5, 'https://example.net/a', 'A', 'ten.elpmaxe.', 2, 0, 200, 1700000000000004, 'p5', 0, 3),"
@@ -114,11 +127,13 @@ constexpr const char* kPlacesContent =
     " (6, 1, 4, 1, 1, 'News again', 'b6');"
     "INSERT INTO moz_keywords (keyword, place_id) VALUES ('m', 6);"
     "INSERT INTO moz_anno_attributes VALUES (1, 'downloads/destinationFileURI');"
-    "INSERT INTO moz_annos (place_id, anno_attribute_id, content) VALUES (1, 1, 'a'), (2, 1, 'b'), (5, 1, 'c');"
+    "INSERT INTO moz_annos (place_id, anno_attribute_id, content) VALUES (1, 1, 'a'), (2, 1, 'b'), (5, 1, "
+    "'c');"
     "INSERT INTO moz_items_annos (item_id, anno_attribute_id, content) VALUES (3, 1, 'kept');"
     "INSERT INTO moz_inputhistory VALUES (1, 'ma', 1), (3, 'q', 2);"
     "INSERT INTO moz_places_metadata_search_queries VALUES (1, 'weather');"
-    "INSERT INTO moz_places_metadata (place_id, referrer_place_id, search_query_id) VALUES (1, 3, 1), (5, NULL,"
+    "INSERT INTO moz_places_metadata (place_id, referrer_place_id, search_query_id) VALUES (1, 3, 1), (5, "
+    "NULL,"
     " NULL);"
     "INSERT INTO moz_meta VALUES ('origin_frecency_count', 3);";
 
@@ -166,7 +181,8 @@ bool CreateFirefoxCookies(const std::u16string& path, const std::vector<std::str
     return CreateCookies(path, kFirefoxCookieSchema, kFirefoxCookieInsert, hosts);
 }
 
-std::vector<std::string> HostsIn(const std::u16string& path, const std::string& table, const std::string& column) {
+std::vector<std::string> HostsIn(const std::u16string& path, const std::string& table,
+                                 const std::string& column) {
     SqliteDatabase database;
     std::vector<std::string> hosts;
     if (!database.Open(path, DatabaseOpen::ReadOnly)) {

@@ -11,7 +11,7 @@ namespace zc::fixtures {
 // A new empty folder below the system's temporary folder, removed with
 // everything in it at the end.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -20,7 +20,7 @@ public:
     std::u16string PathOf(const std::string& name) const;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -31,7 +31,8 @@ bool CreateChromiumCookies(const std::u16string& path, const std::vector<std::st
 bool CreateFirefoxCookies(const std::u16string& path, const std::vector<std::string>& hosts);
 
 // The hosts of a cookie table's rows, sorted.
-std::vector<std::string> HostsIn(const std::u16string& path, const std::string& table, const std::string& column);
+std::vector<std::string> HostsIn(const std::u16string& path, const std::string& table,
+                                 const std::string& column);
 
 // A Firefox "places.sqlite": seven addresses of three origins, all visited;
 // two bookmarked (one of them twice), one with a keyword, in a folder, with
