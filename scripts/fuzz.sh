@@ -51,8 +51,8 @@ ci_runs_of() {
         script_run_fuzzer) echo 6000 ;;
         rule_check_fuzzer) echo 300000 ;;
         winapp2_fuzzer) echo 420000 ;;
-        site_matcher_fuzzer) echo SITE_RUNS ;;
-        cookie_database_fuzzer) echo DB_RUNS ;;
+        site_matcher_fuzzer) echo 900000 ;;
+        cookie_database_fuzzer) echo 40000 ;;
         *) echo 100000 ;;
     esac
 }
