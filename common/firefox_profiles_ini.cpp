@@ -3,7 +3,6 @@
 #include "common/utf8_text.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace zc {
 namespace {
@@ -56,12 +55,14 @@ std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileTe
         fileText.remove_prefix(3);
     }
     std::vector<FirefoxProfileEntry> profiles;
-    std::optional<Section> section;
+    Section section;
+    bool inProfile = false; // the lines belong to a [ProfileN] section
     const auto finish = [&]() {
-        if (section && section->hasPath && !section->path.empty()) {
-            profiles.push_back({section->name, FolderOf(*section, root), section->isDefault});
+        if (inProfile && section.hasPath && !section.path.empty()) {
+            profiles.push_back({section.name, FolderOf(section, root), section.isDefault});
         }
-        section.reset();
+        section = Section();
+        inProfile = false;
     };
     for (std::size_t at = 0; at <= fileText.size();) {
         const std::size_t end = std::min(fileText.find('\n', at), fileText.size());
@@ -69,27 +70,25 @@ std::vector<FirefoxProfileEntry> ParseFirefoxProfilesIni(std::string_view fileTe
         at = end + 1;
         if (!line.empty() && line.front() == '[') {
             finish();
-            const std::string_view name = line.substr(1, line.find(']') - 1);
-            if (line.find(']') != std::string_view::npos && IsProfileSection(name)) {
-                section.emplace();
-            }
+            const std::size_t close = line.find(']');
+            inProfile = close != std::string_view::npos && IsProfileSection(line.substr(1, close - 1));
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (!section || equals == std::string_view::npos) {
+        if (!inProfile || equals == std::string_view::npos) {
             continue;
         }
         const std::string_view key = Trimmed(line.substr(0, equals));
         const std::string_view value = Trimmed(line.substr(equals + 1));
         if (EqualsIgnoringCase(key, "Name")) {
-            section->name = std::string(value);
+            section.name = std::string(value);
         } else if (EqualsIgnoringCase(key, "Path")) {
-            section->path = std::string(value);
-            section->hasPath = true;
+            section.path = std::string(value);
+            section.hasPath = true;
         } else if (EqualsIgnoringCase(key, "IsRelative")) {
-            section->relative = value == "1";
+            section.relative = value == "1";
         } else if (EqualsIgnoringCase(key, "Default")) {
-            section->isDefault = value == "1";
+            section.isDefault = value == "1";
         }
     }
     finish();
