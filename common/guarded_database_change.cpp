@@ -1,5 +1,7 @@
 #include "common/guarded_database_change.h"
 
+#include <filesystem>
+
 namespace zc {
 namespace {
 
@@ -31,11 +33,17 @@ std::string UnexpectedPart(SqliteDatabase& database, const std::vector<TableColu
 
 DatabaseOutcome ChangeDatabaseGuarded(const std::u16string& path, const std::vector<TableColumns>& schema,
                                       const std::function<bool(SqliteDatabase&)>& change) {
+    // A log that is there before the open may hold changes a browser has not
+    // written into the file yet: it stays as it is unless the change succeeds.
+    // One that the open makes is empty and goes again at the close.
+    std::error_code ignored;
+    const bool hadLog = std::filesystem::exists(std::filesystem::path(path + u"-wal"), ignored);
     SqliteDatabase database;
     if (!database.Open(path, DatabaseOpen::Exclusive)) {
         return Problem(database.FailedOnDamage() ? DatabaseProblem::Damaged : DatabaseProblem::CannotOpen,
                        database.Error());
     }
+    database.CheckpointOnClose(!hadLog);
     std::string problems;
     if (!database.IsIntact(problems)) {
         return Problem(DatabaseProblem::Damaged, problems);

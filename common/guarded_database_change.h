@@ -4,7 +4,8 @@
 // tables and columns the change needs) before anything is written, changed in
 // one transaction that is checked again before it commits, then compacted
 // (VACUUM) with its write-ahead log written into the file. A database that
-// fails a check before the commit keeps its file, and its log, as they were.
+// fails a check before the commit keeps its file, and its log, as they were,
+// and gets no log beside it that it did not have.
 #include "common/sqlite_database.h"
 
 #include <functional>

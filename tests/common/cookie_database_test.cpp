@@ -129,6 +129,7 @@ TEST_P(CookieDatabaseTest, RefusesTheOtherBrowsersDatabaseUnchanged) {
     EXPECT_EQ(cleaning.outcome.problem, DatabaseProblem::UnexpectedSchema);
     EXPECT_NE(cleaning.outcome.error.find("no table"), std::string::npos) << cleaning.outcome.error;
     EXPECT_TRUE(fixtures::FileBytes(path_) == before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
 }
 
 TEST_P(CookieDatabaseTest, RefusesADatabaseWithATriggerUnchanged) {

@@ -106,16 +106,26 @@ TEST_F(FirefoxHistoryTest, CleansAnOlderSchemaWithoutTheOptionalTables) {
     EXPECT_EQ(QueryNumber(path, "SELECT id FROM moz_places WHERE visit_count = 0"), 2);
 }
 
-TEST_F(FirefoxHistoryTest, RefusesADatabaseWithoutTheHistoryTablesUnchanged) {
+TEST_F(FirefoxHistoryTest, RefusesADatabaseWithoutTheHistoryTablesUnchangedWithItsLog) {
     TempFolder folder;
     const std::u16string path = folder.PathOf("cookies.sqlite");
     ASSERT_TRUE(fixtures::CreateFirefoxCookies(path, {"a.com"}));
+    {
+        // A browser that ended without writing its last change into the file.
+        SqliteDatabase browser;
+        ASSERT_TRUE(browser.Open(path, DatabaseOpen::Exclusive));
+        ASSERT_TRUE(browser.Execute("UPDATE moz_cookies SET host = 'b.com'"));
+    }
     const std::string before = fixtures::FileBytes(path);
+    const std::string logBefore = fixtures::FileBytes(path + u"-wal");
+    ASSERT_FALSE(logBefore.empty());
     const HistoryCleaning cleaning = CleanFirefoxHistory(path);
     EXPECT_EQ(cleaning.outcome.problem, DatabaseProblem::UnexpectedSchema);
     EXPECT_EQ(cleaning.outcome.error, "no table moz_places");
     EXPECT_EQ(cleaning.visitsDeleted, 0);
     EXPECT_TRUE(fixtures::FileBytes(path) == before);
+    EXPECT_TRUE(fixtures::FileBytes(path + u"-wal") == logBefore);
+    EXPECT_EQ(fixtures::HostsIn(path, "moz_cookies", "host"), std::vector<std::string>{"b.com"});
 }
 
 TEST_F(FirefoxHistoryTest, RefusesADamagedDatabaseUnchanged) {
