@@ -133,7 +133,10 @@ void AddChromiumProfiles(const KnownBrowser& browser, const std::u16string& user
                          std::vector<BrowserProfile>& profiles) {
     std::vector<std::u16string> folders = {userData};
     for (const std::u16string& name : SubfolderNames(userData)) {
-        folders.push_back(userData + u"\\" + name);
+        // The folder of a profile kept in userData itself (Opera's), whose "Cookies" is no profile's.
+        if (name != u"Network") {
+            folders.push_back(userData + u"\\" + name);
+        }
     }
     for (const std::u16string& folder : folders) {
         BrowserProfile profile = ProfileOf(browser, folder);
