@@ -37,6 +37,12 @@ std::vector<std::string> Hosts(int rows) {
     return hosts;
 }
 
+// A fresh copy of the file (the MinGW library's copy_file cannot overwrite).
+void Copy(const std::u16string& from, const std::u16string& to) {
+    fs::remove(fs::path(to));
+    fs::copy_file(fs::path(from), fs::path(to));
+}
+
 double Seconds(const std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -63,14 +69,12 @@ int main(int argc, char** argv) {
     double cleaning = 1e9;
     zc::CookieCleaning last;
     for (int round = 0; round < rounds; ++round) {
-        fs::copy_file(fs::path(original), fs::path(work), fs::copy_options::overwrite_existing);
+        Copy(original, work);
         const auto start = std::chrono::steady_clock::now();
         last = zc::CleanCookieDatabase(zc::CookieDatabaseKind::Chromium, work, kept);
         cleaning = std::min(cleaning, Seconds(start));
     }
-    const double copying = bench::Quickest(rounds, [&] {
-        fs::copy_file(fs::path(original), fs::path(copy), fs::copy_options::overwrite_existing);
-    });
+    const double copying = bench::Quickest(rounds, [&] { Copy(original, copy); });
     if (last.outcome.problem != zc::DatabaseProblem::None || last.sitesKept != kKeptSites ||
         last.rowsKept + last.rowsDeleted != rows) {
         std::printf("cleaning failed: %s\n", last.outcome.error.c_str());
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
     });
     const double copyingFive = bench::Quickest(rounds, [&] {
         for (const std::u16string& profile : profiles) {
-            fs::copy_file(fs::path(profile), fs::path(copy), fs::copy_options::overwrite_existing);
+            Copy(profile, copy);
         }
     });
     if (listed != static_cast<std::size_t>(kSites)) {

@@ -28,3 +28,8 @@ else()
     target_link_libraries(zc_sqlite PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
 endif()
 target_compile_options(zc_sqlite PRIVATE -w)
+if(ZC_SANITIZE)
+    # The sanitizers still watch SQLite's memory, at an optimisation and with
+    # no debug information that keep the compile of its 250,000 lines short.
+    target_compile_options(zc_sqlite PRIVATE -O1 -g0)
+endif()
