@@ -117,7 +117,11 @@ bool SqliteDatabase::Open(const std::u16string& path, DatabaseOpen mode) {
         Close();
         return false;
     }
-    // The file is read first: a transaction would write a new database into an empty file.
+    // A read takes the lock and keeps it (a database in WAL mode for this
+    // connection alone, one with a rollback journal against other writers
+    // until this connection's first write makes it its own). No transaction
+    // that could write is begun here: beginning one writes a new database
+    // into an empty file, and corrects a database size in the header.
     SqliteStatement pages = Prepare("PRAGMA page_count");
     if (!Execute("PRAGMA locking_mode=EXCLUSIVE") || !pages.Step()) {
         Close();
@@ -127,11 +131,6 @@ bool SqliteDatabase::Open(const std::u16string& path, DatabaseOpen mode) {
     pages = SqliteStatement();
     if (empty) {
         FailWith(SQLITE_NOTADB, "the file is empty: it holds no database");
-        Close();
-        return false;
-    }
-    // The exclusive lock is taken by the first transaction and kept until the close.
-    if (!Execute("BEGIN EXCLUSIVE; COMMIT;")) {
         Close();
         return false;
     }

@@ -19,8 +19,9 @@ enum class DatabaseOpen {
     // Reads the main file alone, taking no lock, for a database another
     // program holds: changes still in its write-ahead log are not seen.
     ReadOnlyUnlocked,
-    // Reads and writes, holding the file for this connection alone from the
-    // open to the close (a program that has it open makes the open fail).
+    // Reads and writes, holding the file from the open to the close: a
+    // program that writes it makes the open fail, and once this connection
+    // has written, no other program reads or writes it until the close.
     Exclusive,
 };
 

@@ -154,6 +154,7 @@ TEST_P(CookieDatabaseTest, LeavesADatabaseAnotherProgramHolds) {
     ASSERT_TRUE(browser.create(path_, kHosts));
     SqliteDatabase browserHolds;
     ASSERT_TRUE(browserHolds.Open(path_, DatabaseOpen::Exclusive));
+    ASSERT_TRUE(browserHolds.Execute(std::string("UPDATE ") + browser.table + " SET name = name"));
     const CookieCleaning cleaning = CleanCookieDatabase(browser.kind, path_, SiteMatcher({"google.com"}));
     EXPECT_EQ(cleaning.outcome.problem, DatabaseProblem::CannotOpen);
     EXPECT_NE(cleaning.outcome.error.find("locked"), std::string::npos) << cleaning.outcome.error;

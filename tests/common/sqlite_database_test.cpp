@@ -90,6 +90,12 @@ TEST_F(SqliteDatabaseTest, AnExclusiveOpenHoldsTheFileAgainstOtherConnections) {
     SqliteDatabase holder;
     ASSERT_TRUE(holder.Open(path_, DatabaseOpen::Exclusive)) << holder.Error();
     SqliteDatabase other;
+    // Before the holder writes, others may read but not write.
+    ASSERT_TRUE(other.Open(path_, DatabaseOpen::Exclusive)) << other.Error();
+    EXPECT_FALSE(other.Execute("INSERT INTO t VALUES ('other', 0)"));
+    EXPECT_NE(other.Error().find("locked"), std::string::npos) << other.Error();
+    other.Close();
+    ASSERT_TRUE(holder.Execute("INSERT INTO t VALUES ('holder', 0)"));
     EXPECT_FALSE(other.Open(path_, DatabaseOpen::Exclusive));
     EXPECT_NE(other.Error().find("locked"), std::string::npos) << other.Error();
     ASSERT_TRUE(other.Open(path_, DatabaseOpen::ReadOnly));
@@ -98,7 +104,7 @@ TEST_F(SqliteDatabaseTest, AnExclusiveOpenHoldsTheFileAgainstOtherConnections) {
     ASSERT_TRUE(other.Open(path_, DatabaseOpen::ReadOnlyUnlocked));
     SqliteStatement count = other.Prepare("SELECT COUNT(*) FROM t");
     ASSERT_TRUE(count.Step());
-    EXPECT_EQ(count.Integer(0), 1);
+    EXPECT_EQ(count.Integer(0), 2);
     holder.Close();
     EXPECT_TRUE(other.Open(path_, DatabaseOpen::Exclusive)) << other.Error();
 }
