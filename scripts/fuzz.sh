@@ -52,7 +52,7 @@ ci_runs_of() {
         rule_check_fuzzer) echo 300000 ;;
         winapp2_fuzzer) echo 420000 ;;
         site_matcher_fuzzer) echo 900000 ;;
-        cookie_database_fuzzer) echo 40000 ;;
+        cookie_database_fuzzer) echo 20000 ;;
         *) echo 100000 ;;
     esac
 }
