@@ -24,5 +24,6 @@ ExitCode RunRules(const CommandContext& context);
 ExitCode RestoreFromQuarantine(const CommandContext& context);
 ExitCode PurgeQuarantineCommand(const CommandContext& context);
 ExitCode KeepListCommand(const CommandContext& context);
+ExitCode CookiesCommand(const CommandContext& context);
 
 } // namespace zc

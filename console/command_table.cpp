@@ -89,6 +89,15 @@ const std::vector<Command>& Commands() {
          "remove 须写出与列表中相同的条目（不区分大小写）。",
          {},
          1, -1, true, KeepListCommand},
+        {"cookies", "list | keep list | keep add 网站... | keep remove 网站... | keep import 文件",
+         "列出有 Cookie 的网站，或编辑 Cookie 保留列表：其中的网站清理浏览器时保留 Cookie",
+         "cookies list 只读地打开本机各浏览器配置文件的 Cookie 数据库，按网站列出 Cookie 的条数，\r\n"
+         "保留列表中的网站标有“（保留）”；浏览器正在运行时列出其数据库文件中已写入的部分。\r\n"
+         "保留网站 google.com 也保留其下的 mail.google.com 等；www. 与 https:// 等不必写。\r\n"
+         "cookies keep import 从其他清理程序导出的 INI 文件（CookiesToSave=*google.com*|qq.com）加入网站。\r\n"
+         "列表以 UTF-8 存于 Bin\\Config\\CookieKeep.txt。不是网站名称的条目不加入，退出代码为 2。",
+         {{"--json", false, "", "cookies list 输出一个 JSON 文档"}},
+         1, -1, true, CookiesCommand},
         {"check", "文件.zcp|脚本.txt|Winapp2.ini",
          "检查规则包或脚本文件中的规则脚本，或 Winapp2 规则库",
          "与 ZC-RulesMaker 的“检查”相同，逐行列出错误与警告。有错误时退出代码为 1。\r\n"

@@ -26,14 +26,14 @@ elif [ $# -gt 0 ]; then
 fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(unseal_fuzzer package_fuzzer ini_fuzzer profile_number_fuzzer gbk_text_fuzzer web_headers_fuzzer
-    script_run_fuzzer rule_check_fuzzer winapp2_fuzzer)
+    script_run_fuzzer rule_check_fuzzer winapp2_fuzzer site_matcher_fuzzer cookie_database_fuzzer)
 
 bash "$root/scripts/build.sh" sanitize >/dev/null
 
 # Longest input per target: packages and INI files need room for structure.
 max_len_of() {
     case "$1" in
-        package_fuzzer|ini_fuzzer|winapp2_fuzzer) echo 16384 ;;
+        package_fuzzer|ini_fuzzer|winapp2_fuzzer|cookie_database_fuzzer) echo 16384 ;;
         *) echo 4096 ;;
     esac
 }
@@ -51,6 +51,8 @@ ci_runs_of() {
         script_run_fuzzer) echo 6000 ;;
         rule_check_fuzzer) echo 300000 ;;
         winapp2_fuzzer) echo 420000 ;;
+        site_matcher_fuzzer) echo 900000 ;;
+        cookie_database_fuzzer) echo 20000 ;;
         *) echo 100000 ;;
     esac
 }

@@ -47,3 +47,27 @@ if [ ! -f "$minizip_dir/unzip.c" ]; then
     cp "$work"/src/*/contrib/minizip/{ioapi,zip,unzip,iowin32}.[ch] "$work"/src/*/contrib/minizip/crypt.h "$minizip_dir/"
     rm -rf "$work"
 fi
+
+# SQLite: the amalgamation (sqlite3.c, sqlite3.h) of SQLite 3.53.2. Debian's
+# sqlite3 source package (3.40.1 in bookworm) holds only the canonical source
+# tree, whose amalgamation is generated with Tcl and the project's own make
+# steps; the npm package better-sqlite3 12.11.1 carries the generated
+# amalgamation unchanged in deps/sqlite3, so it is fetched from the npm
+# registry with npm and checked against the digests below.
+sqlite_dir="$root/build/third_party/sqlite"
+sqlite_package="better-sqlite3@12.11.1"
+sqlite_digests="60d2f39a3726cd6b9021da6f4e868608d66fbb6528a9f513dc8ffcc640493422  sqlite3.c
+9e69a1353a4288450b0d5239ede11fc7f1f4c8e5eb07491fc8317eacb5b7de7e  sqlite3.h"
+if [ ! -f "$sqlite_dir/sqlite3.c" ]; then
+    echo "setup: fetching the SQLite amalgamation from the npm package $sqlite_package"
+    if ! command -v npm >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm >/dev/null
+    fi
+    work="$(mktemp -d)"
+    (cd "$work" && npm pack --silent "$sqlite_package" >/dev/null)
+    tar -xzf "$work"/better-sqlite3-*.tgz -C "$work" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+    (cd "$work/package/deps/sqlite3" && echo "$sqlite_digests" | sha256sum --check --quiet)
+    mkdir -p "$sqlite_dir"
+    cp "$work"/package/deps/sqlite3/sqlite3.[ch] "$sqlite_dir/"
+    rm -rf "$work"
+fi

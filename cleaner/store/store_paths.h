@@ -11,6 +11,7 @@ inline constexpr const char* kLogDir = "\\Bin\\Log";
 inline constexpr const char* kListPositions = "\\Bin\\Config\\temp.zcd";
 inline constexpr const char* kOptions = "\\Bin\\Config\\Options.zcd";
 inline constexpr const char* kKeepList = "\\Bin\\Config\\KeepList.txt";
+inline constexpr const char* kCookieKeepList = "\\Bin\\Config\\CookieKeep.txt";
 inline constexpr const char* kSecurity = "\\Bin\\Config\\Security.zcd";
 inline constexpr const char* kRulesDir = "\\Rules\\";
 inline constexpr const char* kTempDir = "\\Rules\\Temp";
