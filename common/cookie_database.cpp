@@ -1,9 +1,9 @@
 #include "common/cookie_database.h"
 
+#include "common/database_reading.h"
 #include "common/site_name.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -39,9 +39,10 @@ template <typename Each> bool ForEachHost(SqliteDatabase& database, const Cookie
     return hosts.IsValid() && !hosts.Failed();
 }
 
-bool DeleteUnkept(SqliteDatabase& database, const CookieTable& table, const SiteMatcher& kept,
-                  CookieCleaning& cleaning) {
-    std::vector<std::string> unkept;
+// Counts the rows of the hosts the kept sites keep and of those they do not
+// (whose hosts go to unkept when it is given).
+bool TallyHosts(SqliteDatabase& database, const CookieTable& table, const SiteMatcher& kept,
+                CookieCleaning& cleaning, std::vector<std::string>* unkept) {
     std::set<std::string> sitesDeleted;
     std::set<std::string> sitesKept;
     const bool listed = ForEachHost(database, table, [&](const std::string& host, std::int64_t rows) {
@@ -49,12 +50,23 @@ bool DeleteUnkept(SqliteDatabase& database, const CookieTable& table, const Site
             sitesKept.insert(SiteOfHost(host));
             cleaning.rowsKept += rows;
         } else {
-            unkept.push_back(host);
+            if (unkept != nullptr) {
+                unkept->push_back(host);
+            }
             sitesDeleted.insert(SiteOfHost(host));
             cleaning.rowsDeleted += rows;
         }
     });
-    if (!listed || !database.Execute("CREATE TEMP TABLE zc_unkept_hosts(host TEXT PRIMARY KEY)")) {
+    cleaning.sitesDeleted = static_cast<std::int64_t>(sitesDeleted.size());
+    cleaning.sitesKept = static_cast<std::int64_t>(sitesKept.size());
+    return listed;
+}
+
+bool DeleteUnkept(SqliteDatabase& database, const CookieTable& table, const SiteMatcher& kept,
+                  CookieCleaning& cleaning) {
+    std::vector<std::string> unkept;
+    if (!TallyHosts(database, table, kept, cleaning, &unkept) ||
+        !database.Execute("CREATE TEMP TABLE zc_unkept_hosts(host TEXT PRIMARY KEY)")) {
         return false;
     }
     SqliteStatement insert = database.Prepare("INSERT OR IGNORE INTO temp.zc_unkept_hosts VALUES (?1)");
@@ -64,8 +76,6 @@ bool DeleteUnkept(SqliteDatabase& database, const CookieTable& table, const Site
         }
         insert.Reset();
     }
-    cleaning.sitesDeleted = static_cast<std::int64_t>(sitesDeleted.size());
-    cleaning.sitesKept = static_cast<std::int64_t>(sitesKept.size());
     const std::string host = HostExpression(table);
     return database.Execute("DELETE FROM " + table.table + " WHERE " + host + " IN (SELECT host FROM " +
                             "temp.zc_unkept_hosts) OR " + host + " IS NULL; DROP TABLE temp.zc_unkept_hosts");
@@ -76,7 +86,6 @@ bool ReadSites(SqliteDatabase& database, const CookieTable& table, CookieSiteLis
     if (!ForEachHost(database, table, [&](const std::string& host, std::int64_t rows) {
             rowsOfSite[SiteOfHost(host)] += rows;
         })) {
-        list.error = database.Error();
         return false;
     }
     list.sites.clear();
@@ -104,31 +113,29 @@ CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string
     return cleaning;
 }
 
+CookieCleaning CountCookieCleaning(CookieDatabaseKind kind, const std::u16string& path,
+                                   const SiteMatcher& kept) {
+    const CookieTable table = TableOf(kind);
+    CookieCleaning cleaning;
+    const DatabaseRead read = ReadDatabase(path, [&](SqliteDatabase& database) {
+        cleaning = CookieCleaning();
+        return TallyHosts(database, table, kept, cleaning, nullptr);
+    });
+    if (!read.read) {
+        cleaning = CookieCleaning();
+        cleaning.outcome = {DatabaseProblem::CannotOpen, read.error};
+    }
+    return cleaning;
+}
+
 CookieSiteList ListCookieSites(CookieDatabaseKind kind, const std::u16string& path) {
     const CookieTable table = TableOf(kind);
-    // Without a write-ahead log beside it the main file holds everything, and
-    // reading it alone leaves nothing beside it (a read with locks would make
-    // the log and its shared memory file of a database in WAL mode).
-    std::error_code ignored;
-    const bool hasLog = std::filesystem::exists(std::filesystem::path(path + u"-wal"), ignored);
-    const DatabaseOpen first = hasLog ? DatabaseOpen::ReadOnly : DatabaseOpen::ReadOnlyUnlocked;
-    const DatabaseOpen second = hasLog ? DatabaseOpen::ReadOnlyUnlocked : DatabaseOpen::ReadOnly;
     CookieSiteList list;
-    SqliteDatabase database;
-    if (database.Open(path, first) && ReadSites(database, table, list)) {
-        list.read = true;
-        return list;
-    }
-    // A browser that runs may hold the file or its log: the main file as it is;
-    // or the main file alone was caught in the middle of a change: with locks.
-    if (database.Open(path, second) && ReadSites(database, table, list)) {
-        list.read = true;
-        list.fromMainFileOnly = hasLog;
-        return list;
-    }
-    if (list.error.empty()) {
-        list.error = database.Error();
-    }
+    const DatabaseRead read =
+        ReadDatabase(path, [&](SqliteDatabase& database) { return ReadSites(database, table, list); });
+    list.read = read.read;
+    list.fromMainFileOnly = read.fromMainFileOnly;
+    list.error = read.error;
     return list;
 }
 

@@ -28,6 +28,11 @@ struct CookieCleaning {
 CookieCleaning CleanCookieDatabase(CookieDatabaseKind kind, const std::u16string& path,
                                    const SiteMatcher& kept);
 
+// What CleanCookieDatabase would delete and keep, read as ListCookieSites
+// reads; outcome.problem is CannotOpen when the database could not be read.
+CookieCleaning CountCookieCleaning(CookieDatabaseKind kind, const std::u16string& path,
+                                   const SiteMatcher& kept);
+
 struct CookieSite {
     std::string site; // as SiteOfHost gives it
     std::int64_t rows = 0;

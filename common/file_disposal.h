@@ -61,6 +61,9 @@ class FileDisposal {
     virtual bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) = 0;
     // A file that the rule reached and that stays as a person's own.
     virtual void KeepPersonalFile(const FoundFile&) {}
+    // True when the file stays because what is in it is cleaned instead (a
+    // browser's database, or one of its logs, whose kept rows must stay).
+    virtual bool CleansInside(const FoundFile&) { return false; }
     // True once the walk is to end before its next entry.
     virtual bool Stopped() const { return false; }
 };

@@ -97,7 +97,8 @@ class Walker {
         }
         switch (entry.kind) {
         case EntryKind::File:
-            if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry) || KeptAsPersonal(entry)) {
+            if (!MasksMatch(entry) || Kept(&WalkKeep::KeepsFile, entry) || KeptAsPersonal(entry) ||
+                CleanedInside(entry)) {
                 return false;
             }
             if (walk_.disposal.RemoveFile(tree_, Found(entry))) {
@@ -141,6 +142,12 @@ class Walker {
         keptSomething_ = true;
         walk_.disposal.KeepPersonalFile(Found(entry));
         return true;
+    }
+
+    bool CleanedInside(const TreeEntry& entry) {
+        const bool stays = walk_.disposal.CleansInside(Found(entry));
+        keptSomething_ = keptSomething_ || stays;
+        return stays;
     }
 
     FoundFile Found(const TreeEntry& entry) const {
@@ -413,6 +420,9 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
                 walk.personalPlaces->LevelAt(target->exactPath.empty() ? path : target->exactPath), path,
                 true)) {
             walk.disposal.KeepPersonalFile(file);
+            return {WalkOutcome::Done, 0};
+        }
+        if (walk.disposal.CleansInside(file)) {
             return {WalkOutcome::Done, 0};
         }
         gone = walk.disposal.RemoveFile(walk.tree, file);

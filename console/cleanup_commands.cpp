@@ -70,7 +70,11 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
                                     {"bytes", Number(rule.bytes)},
                                     {"registryItems", Number(rule.registryItems)},
                                     {"keptByList", Number(rule.keptByList)},
-                                    {"keptPersonal", Number(rule.keptPersonal)}}));
+                                    {"keptPersonal", Number(rule.keptPersonal)},
+                                    {"cookies", JsonObject({{"databases", Number(rule.cookieDatabases)},
+                                                            {"sitesDeleted", Number(rule.cookieSitesDeleted)},
+                                                            {"rowsDeleted", Number(rule.cookieRowsDeleted)},
+                                                            {"sitesKept", Number(rule.cookieSitesKept)}})}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);

@@ -52,6 +52,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -62,6 +63,9 @@ using zc::testing::Removal;
 
 constexpr int kDeepLevels = 300;
 const char* const kFinalPathHidden[] = {"C:\\data\\vdisk", "C:\\data\\vfile.log"};
+// A browser's database and its log, which a run cleans inside: they never go.
+const char* const kCleanedInside[] = {"C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Cookies",
+                                      "C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Cookies-wal"};
 
 void BuildMachine(MemoryScriptHost& host) {
     MemoryFiles& files = host.files;
@@ -115,6 +119,10 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddFile("C:\\data\\vfile.log");
     for (const char* hidden : kFinalPathHidden) {
         files.HideFinalPath(hidden);
+    }
+    files.AddFile("C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Other.tmp");
+    for (const char* database : kCleanedInside) {
+        files.AddFile(database);
     }
     std::string deep = "C:\\data\\deep";
     for (int level = 0; level < kDeepLevels; ++level) {
@@ -334,6 +342,33 @@ bool SameRemovals(const std::vector<Removal>& one, const std::vector<Removal>& o
                       });
 }
 
+// Tells the files cleaned inside by their identities, as a run does.
+class InsideClaims {
+  public:
+    explicit InsideClaims(MemoryFiles& files) {
+        for (const char* database : kCleanedInside) {
+            const std::string path(database);
+            if (const auto opened = files.Open(std::u16string(path.begin(), path.end()), false)) {
+                identities_.insert(opened->identity);
+                files.Close(opened->handle);
+            }
+        }
+    }
+    bool operator()(const zc::FoundFile& file) const { return identities_.count(file.identity) != 0; }
+
+  private:
+    std::unordered_set<zc::FileIdentity, zc::FileIdentityHash> identities_;
+};
+
+class DeletionCleaningInside : public zc::PlainDeletion {
+  public:
+    explicit DeletionCleaningInside(MemoryFiles& files) : claims_(files) {}
+    bool CleansInside(const zc::FoundFile& file) override { return claims_(file); }
+
+  private:
+    InsideClaims claims_;
+};
+
 // Records which file each count of an analysis stands for.
 class IdentifyingAnalysis : public zc::TallyingDisposal {
   public:
@@ -401,7 +436,7 @@ void RunFileKeyLine(MemoryScriptHost& host, zc::FileDisposal& disposal, zc::User
 // Runs the script's lines of script at once and its FileKeys between them.
 void RunWhole(MemoryScriptHost& host, zc::UserInterface& ui, const std::vector<std::string>& lines,
               zc::WalkKeep& keep) {
-    zc::PlainDeletion deletion;
+    DeletionCleaningInside deletion(host.files);
     std::string block;
     for (const std::string& line : lines) {
         if (IsFileKey(line)) {
@@ -425,12 +460,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zc::CleanupReport report;
     IdentifyingAnalysis analysis(report);
     analysis.BeginRule("R");
+    analysis.CleanInsideWith(InsideClaims(analysed.files));
     zc::testing::RecordingUserInterface ui;
     const std::string script(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = zc::SplitText(script, "\r\n");
     const zc::KeepList keepList = FuzzKeepList();
     zc::UserKeep keep(&keepList, nullptr);
-    zc::PlainDeletion deletion;
+    DeletionCleaningInside deletion(host.files);
     for (const std::string& line : lines) {
         if (IsFileKey(line)) {
             zc::fuzzing::FuzzFolders folders;
@@ -478,6 +514,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& counted : countedFiles) {
         FUZZ_CHECK(!KeptByList(counted, true));
     }
+    for (const char* database : kCleanedInside) {
+        FUZZ_CHECK(countedFiles.count(zc::FoldCase(database)) == 0);
+        for (const Removal& removal : host.files.Removals()) {
+            FUZZ_CHECK(zc::FoldCase(removal.removed) != zc::FoldCase(database));
+        }
+    }
     for (const Removal& removal : host.files.Removals()) {
         FUZZ_CHECK(removal.kind != Removal::Kind::File ||
                    countedFiles.count(zc::FoldCase(removal.removed)) == 1);
@@ -489,7 +531,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::any_of(lines.begin(), lines.end(), IsFileKey)) {
         RunWhole(wholeRun, ui, lines, keep);
     } else {
-        zc::RunRuleScript(wholeRun, deletion, ui, "R", script, &keep);
+        DeletionCleaningInside wholeDeletion(wholeRun.files);
+        zc::RunRuleScript(wholeRun, wholeDeletion, ui, "R", script, &keep);
     }
     FUZZ_CHECK(SameRemovals(wholeRun.files.Removals(), host.files.Removals()));
     return 0;

@@ -27,6 +27,12 @@ struct RuleTally {
     // In a recoverable run: files that stayed because their volume's
     // quarantine is a link or a folder someone else owns.
     std::uint64_t keptForForeignQuarantine = 0;
+    // Cookie databases cleaned inside (in an analysis: that would be), and
+    // what went and stayed in them, summed over the databases.
+    std::uint64_t cookieDatabases = 0;
+    std::uint64_t cookieSitesDeleted = 0;
+    std::uint64_t cookieRowsDeleted = 0;
+    std::uint64_t cookieSitesKept = 0;
 };
 
 struct RemovedFile {

@@ -6,6 +6,7 @@
 #include "common/quarantine.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -31,6 +32,9 @@ class TallyingDisposal : public FileDisposal {
     // A run moves files into the quarantine from now on instead of deleting
     // them; a file whose volume has no quarantine stays.
     void MoveTo(Quarantine& quarantine) { quarantine_ = &quarantine; }
+    // Asked of every file before it goes: true when it stays because what is
+    // in it is cleaned instead.
+    void CleanInsideWith(std::function<bool(const FoundFile&)> claim) { cleansInside_ = std::move(claim); }
 
     // An analysis counts a file once, however many lines name it: the run
     // would find it gone at the second.
@@ -40,6 +44,7 @@ class TallyingDisposal : public FileDisposal {
     bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) override;
     // Counted once for the rule, however many of its lines reach it.
     void KeepPersonalFile(const FoundFile& file) override;
+    bool CleansInside(const FoundFile& file) override { return cleansInside_ && cleansInside_(file); }
     bool Stopped() const override;
 
   private:
@@ -51,6 +56,7 @@ class TallyingDisposal : public FileDisposal {
     const std::atomic<bool>* stop_;
     RemovalRecord* record_ = nullptr;
     Quarantine* quarantine_ = nullptr;
+    std::function<bool(const FoundFile&)> cleansInside_;
     // In an analysis, the files counted so far: by identity, or by path
     // without regard to ASCII case where the volume gives files no numbers.
     std::unordered_set<FileIdentity, FileIdentityHash> counted_;

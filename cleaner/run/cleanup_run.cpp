@@ -4,6 +4,9 @@
 #include "cleaner/engine/run_record.h"
 #include "cleaner/engine/size_text.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/browsers/browser_profiles.h"
+#include "cleaner/run/browser_database_cleaning.h"
+#include "cleaner/store/cookie_keep_file.h"
 #include "cleaner/library/rule_library.h"
 #include "cleaner/run/run_lines.h"
 #include "cleaner/run/run_plan.h"
@@ -63,6 +66,12 @@ std::uint64_t FileTimeNow() {
     return (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
 }
 
+KeptCookieSites ReadKeptCookieSites(const CleanerCore& core) {
+    KeptCookieSites kept;
+    kept.sites = ReadCookieKeepFile(core, kept.readFailed);
+    return kept;
+}
+
 std::optional<AgeLimit> AgeLimitOf(const CleanerCore& core, const CleanupRequest& request) {
     const int days = request.olderThanDays.value_or(ReadAgeLimitDays(core));
     return days > 0 ? std::optional<AgeLimit>(AgeLimit(FileTimeNow(), days)) : std::nullopt;
@@ -79,7 +88,10 @@ class CleanupSession {
           keep_(keepList.list.Empty() ? nullptr : &keepList.list, age_ ? &*age_ : nullptr),
           record_(analysing_ ? std::nullopt : std::optional<RunRecord>(std::in_place, core)),
           pane_(ui, record_ ? &*record_ : nullptr), host_(core),
-          disposal_(request.mode, report_, request.stop), method_(ReadCleaningMethod(core)) {
+          disposal_(request.mode, report_, request.stop), method_(ReadCleaningMethod(core)),
+          databases_(request.mode, method_.recoverable, host_.Tree(),
+                     FindBrowserProfiles(BrowserRootsOfThisUser()), ReadKeptCookieSites(core),
+                     RunningImageNames()) {
         pane_.SetStatus("[系统状态]正在判断规则...");
         recordMissing_ = record_ && record_->Failed();
         if (recordMissing_) {
@@ -88,6 +100,7 @@ class CleanupSession {
         if (record_) {
             disposal_.RecordTo(*record_);
         }
+        disposal_.CleanInsideWith([this](const FoundFile& file) { return databases_.Claim(file); });
         if (!analysing_ && method_.recoverable) {
             recoverable_.emplace(record_->Name(), method_.days);
             disposal_.MoveTo(recoverable_->Mover());
@@ -160,10 +173,17 @@ class CleanupSession {
         } else {
             RunWinapp2Entry(library.EntryOf(rule), Winapp2Context());
         }
-        report_.rules.back().keptByList += keep_.TakeKeptByList();
-        pane_.AppendCleanupLog(recoverable_ ? recoverable_->RuleLine(report_.rules.back())
-                                            : RuleLine(request_.mode, report_.rules.back(),
-                                                       package ? RunningProgramOf(rule.name) : ""));
+        RuleTally& tally = report_.rules.back();
+        tally.keptByList += keep_.TakeKeptByList();
+        for (const std::string& line : databases_.FinishRule(tally)) {
+            pane_.AppendCleanupLog(line);
+        }
+        pane_.AppendCleanupLog(
+            recoverable_ ? recoverable_->RuleLine(tally)
+                         : RuleLine(request_.mode, tally, package ? RunningProgramOf(rule.name) : ""));
+        for (const std::string& line : DatabaseLines(request_.mode, tally)) {
+            pane_.AppendCleanupLog(line);
+        }
     }
 
     Winapp2RunContext Winapp2Context() {
@@ -203,6 +223,7 @@ class CleanupSession {
     TallyingDisposal disposal_;
     const CleaningMethod method_;
     std::optional<RecoverableCleaning> recoverable_;
+    BrowserDatabaseCleaning databases_;
     Winapp2Machine machine_;
     std::vector<RunningProgram> running_;
 };

@@ -39,6 +39,18 @@ std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string&
            "\r\n";
 }
 
+std::vector<std::string> DatabaseLines(CleanupMode mode, const RuleTally& rule) {
+    const std::string start =
+        (mode == CleanupMode::Analyse ? "[分析]规则  " : "[系统状态]规则  ") + rule.name + "  ";
+    std::vector<std::string> lines;
+    if (rule.cookieDatabases != 0) {
+        lines.push_back(start + "Cookie：删除 " + FormatCount(rule.cookieSitesDeleted) + " 个网站的 " +
+                        FormatCount(rule.cookieRowsDeleted) + " 条，保留 " +
+                        FormatCount(rule.cookieSitesKept) + " 个网站\r\n");
+    }
+    return lines;
+}
+
 std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
     if (mode == CleanupMode::Analyse) {
         return "[分析]合计：" + FormatCount(report.TotalFiles()) + " 个文件，可释放 " +

@@ -12,6 +12,11 @@ namespace zc {
 // runningProgram: the rule's program when it is running, else "".
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram);
 
+// What the rule cleaned inside browsers' databases (in an analysis: would
+// clean): "...Cookie：删除 N 个网站的 M 条，保留 K 个网站"; none for a rule that
+// reached no such database.
+std::vector<std::string> DatabaseLines(CleanupMode mode, const RuleTally& rule);
+
 std::string TotalLine(CleanupMode mode, const CleanupReport& report);
 
 // "[系统状态]正在执行规则  name（3/10）..." or its analysis form.

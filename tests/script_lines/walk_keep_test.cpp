@@ -1,6 +1,7 @@
-// The walk's keep hook: what it keeps stays, and so do the folders holding
+// The walk's keep hooks: what it keeps stays, and so do the folders holding
 // it; it decides by the exact paths the walk built from listed names and by
-// the listing, which tells each file's last write.
+// the listing, which tells each file's last write. A file the disposal cleans
+// inside stays likewise, whichever way the rule reaches it.
 #include "common/tree_walk.h"
 #include "tests/fakes/memory_files.h"
 
@@ -62,6 +63,38 @@ TEST(WalkKeep, KeptFilesAndFoldersStayWithTheFoldersHoldingThem) {
     EXPECT_EQ(keep.asked, (Names{"\\\\?\\C:\\t\\.dot", "\\\\?\\C:\\t\\.dot\\old.log", "\\\\?\\C:\\t\\a",
                                  "\\\\?\\C:\\t\\a\\old.log", "\\\\?\\C:\\t\\b", "\\\\?\\C:\\t\\b\\new.log",
                                  "\\\\?\\C:\\t\\kept", "\\\\?\\C:\\t\\new.log", "\\\\?\\C:\\t\\old.log"}));
+    EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+// Cleans inside the files whose names begin with "Cookies".
+class CleaningCookiesInside : public PlainDeletion {
+  public:
+    bool CleansInside(const FoundFile& file) override {
+        claimed.push_back(file.path);
+        return file.path.find("\\Cookies") != std::string::npos;
+    }
+    Names claimed;
+};
+
+TEST(WalkKeep, FilesCleanedInsideStayWithTheirFoldersWhicheverWayTheRuleReachesThem) {
+    testing::MemoryFiles files;
+    for (const char* file : {"C:\\p\\Network\\Cookies", "C:\\p\\Network\\Cookies-journal",
+                             "C:\\p\\Network\\Other.tmp", "C:\\p\\top.tmp"}) {
+        ASSERT_TRUE(files.AddFile(file));
+    }
+    CleaningCookiesInside disposal;
+    const Walk walk{files, disposal};
+
+    const WalkResult one = RemoveOneFile(walk, u"C:\\p\\Network\\Cookies", "C:\\p\\Network\\Cookies");
+    EXPECT_EQ(one.outcome, WalkOutcome::Done);
+    EXPECT_EQ(one.removedFiles, 0);
+    EXPECT_EQ(disposal.claimed, Names{"C:\\p\\Network\\Cookies"});
+
+    const WalkResult tree = RemoveTree(walk, u"C:\\p", "C:\\p", false);
+    EXPECT_EQ(tree.outcome, WalkOutcome::Done);
+    EXPECT_EQ(tree.removedFiles, 2);
+    EXPECT_EQ(files.Paths(), (Names{"C:\\", "C:\\p", "C:\\p\\Network", "C:\\p\\Network\\Cookies",
+                                    "C:\\p\\Network\\Cookies-journal"}));
     EXPECT_EQ(files.OpenHandles(), 0u);
 }
 

@@ -1,0 +1,150 @@
+// A run and an analysis over browsers' profiles planted in this account's own
+// folders: with sites kept, the rules that reach a cookie database clean it
+// inside, keeping the kept sites' rows, and its logs stay; without kept sites
+// the database goes whole; a damaged one stays as it was.
+#include "cleaner/browsers/browser_profiles.h"
+#include "cleaner/run/cleanup_run.h"
+#include "cleaner/store/config_values.h"
+#include "cleaner/store/cookie_keep_file.h"
+#include "platform/file_system.h"
+#include "platform/gbk.h"
+#include "tests/fakes/browser_databases.h"
+#include "tests/script/rule_installer.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zc {
+namespace {
+
+namespace fs = std::filesystem;
+using Hosts = std::vector<std::string>;
+
+// Brave and Floorp profiles, which no other test plants.
+class BrowserDatabasesRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core_.CreateLayout();
+        const BrowserRoots roots = BrowserRootsOfThisUser();
+        brave_ = fs::path(roots.localAppData) / "BraveSoftware";
+        floorp_ = fs::path(roots.roamingAppData) / "Floorp";
+        const fs::path network = brave_ / "Brave-Browser" / "User Data" / "Default" / "Network";
+        const fs::path profile = floorp_ / "Profiles" / "f";
+        fs::create_directories(network);
+        fs::create_directories(profile);
+        chromium_ = (network / "Cookies").u16string();
+        firefox_ = (profile / "cookies.sqlite").u16string();
+        ASSERT_TRUE(fixtures::CreateChromiumCookies(
+            chromium_, {"google.com", ".google.com", "mail.google.com", "notgoogle.com", ".bing.com"}));
+        ASSERT_TRUE(fixtures::WriteFile(chromium_ + u"-journal", ""));
+        ASSERT_TRUE(fixtures::WriteFile((network / "Other.tmp").u16string(), "1234"));
+        ASSERT_TRUE(fixtures::CreateFirefoxCookies(firefox_, {".google.com", "example.org"}));
+        ASSERT_TRUE(fixtures::WriteFile((floorp_ / "profiles.ini").u16string(),
+                                        "[Profile0]\r\nIsRelative=1\r\nPath=Profiles/f\r\n"));
+        const std::string networkText = Spaced(ToGbk(network.wstring()));
+        testing::InstallRule(core_, "P",
+                             "RML " + networkText + " *.* False\r\nRMF " + Spaced(ToGbk(firefox_)));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(brave_, ignored);
+        fs::remove_all(floorp_, ignored);
+    }
+
+    static std::string Spaced(std::string path) {
+        for (std::size_t at = path.find(' '); at != std::string::npos; at = path.find(' ', at)) {
+            path.replace(at, 1, "##");
+        }
+        return path;
+    }
+    std::string Run(CleanupMode mode) {
+        testing::RecordingUserInterface ui;
+        CleanupRequest request;
+        request.mode = mode;
+        RunCleanup(core_, ui, request);
+        return ui.cleanupLog;
+    }
+    static bool Has(const std::string& log, const std::string& line) {
+        return log.find(line) != std::string::npos;
+    }
+
+    testing::TempFolder folder_;
+    CleanerCore core_{folder_.Path()};
+    fs::path brave_;
+    fs::path floorp_;
+    std::u16string chromium_;
+    std::u16string firefox_;
+};
+
+TEST_F(BrowserDatabasesRunTest, KeptSitesKeepTheirRowsAndEverythingElseGoes) {
+    ASSERT_TRUE(WriteCookieKeepFile(core_, {"google.com"}));
+    const std::string chromiumBefore = fixtures::FileBytes(chromium_);
+
+    const std::string analysis = Run(CleanupMode::Analyse);
+    EXPECT_TRUE(Has(analysis, "[分析]规则  P：1 个文件，4 字节\r\n")) << analysis;
+    EXPECT_TRUE(Has(analysis, "[分析]规则  P  Cookie：删除 3 个网站的 3 条，保留 2 个网站\r\n")) << analysis;
+    EXPECT_EQ(fixtures::FileBytes(chromium_), chromiumBefore);
+    // The journal is not counted among the files that go: SQLite's cleaning takes care of it.
+    EXPECT_TRUE(fs::exists(chromium_ + u"-journal"));
+
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(run, "[系统状态]规则  P 已删除 1 个文件，释放 4 字节\r\n")) << run;
+    EXPECT_TRUE(Has(run, "[系统状态]规则  P  Cookie：删除 3 个网站的 3 条，保留 2 个网站\r\n")) << run;
+    EXPECT_EQ(fixtures::HostsIn(chromium_, "cookies", "host_key"),
+              (Hosts{".google.com", "google.com", "mail.google.com"}));
+    EXPECT_EQ(fixtures::HostsIn(firefox_, "moz_cookies", "host"), Hosts{".google.com"});
+    EXPECT_EQ(fixtures::QueryNumber(chromium_, "SELECT COUNT(*) FROM pragma_integrity_check WHERE "
+                                               "integrity_check = 'ok'"),
+              1);
+    EXPECT_FALSE(fs::exists(fs::path(chromium_).parent_path() / "Other.tmp"));
+
+    // A second run finds nothing more to delete.
+    const std::string again = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(again, "[系统状态]规则  P  Cookie：删除 0 个网站的 0 条，保留 2 个网站\r\n")) << again;
+}
+
+TEST_F(BrowserDatabasesRunTest, WithoutKeptSitesTheDatabasesGoWhole) {
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_FALSE(Has(run, "Cookie：")) << run;
+    EXPECT_FALSE(fs::exists(chromium_));
+    EXPECT_FALSE(fs::exists(chromium_ + u"-journal"));
+    EXPECT_FALSE(fs::exists(firefox_));
+}
+
+TEST_F(BrowserDatabasesRunTest, ADamagedDatabaseStaysAsItWas) {
+    ASSERT_TRUE(WriteCookieKeepFile(core_, {"google.com"}));
+    std::string damaged = fixtures::FileBytes(chromium_);
+    damaged.replace(0, 16, "not a database!!");
+    ASSERT_TRUE(fixtures::WriteFile(chromium_, damaged));
+
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(run, "[系统状态]规则  P  Brave 的数据库  " + ToGbk(chromium_) + "：")) << run;
+    EXPECT_EQ(fixtures::FileBytes(chromium_), damaged);
+    EXPECT_TRUE(Has(run, "[系统状态]规则  P  Cookie：删除 1 个网站的 1 条，保留 1 个网站\r\n")) << run;
+}
+
+TEST_F(BrowserDatabasesRunTest, ARecoverableRunLeavesTheDatabasesAsTheyWere) {
+    ASSERT_TRUE(WriteCookieKeepFile(core_, {"google.com"}));
+    CleaningMethod method = ReadCleaningMethod(core_);
+    method.recoverable = true;
+    WriteCleaningMethod(core_, method);
+    const std::string chromiumBefore = fixtures::FileBytes(chromium_);
+    const std::string firefoxBefore = fixtures::FileBytes(firefox_);
+
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(run, "[系统状态]规则  P  Floorp 的数据库  " + ToGbk(firefox_) +
+                             "：可恢复的清理方式不清理数据库内部，保持原样\r\n"))
+        << run;
+    EXPECT_EQ(fixtures::FileBytes(chromium_), chromiumBefore);
+    EXPECT_EQ(fixtures::FileBytes(firefox_), firefoxBefore);
+    EXPECT_TRUE(fs::exists(chromium_ + u"-journal"));
+    EXPECT_FALSE(Has(run, "Cookie：删除")) << run;
+}
+
+} // namespace
+} // namespace zc
