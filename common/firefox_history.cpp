@@ -1,5 +1,7 @@
 #include "common/firefox_history.h"
 
+#include "common/database_reading.h"
+
 #include <array>
 
 namespace zc {
@@ -46,10 +48,13 @@ std::string ResetFigures(SqliteDatabase& database, const std::string& table, std
     return "UPDATE " + table + " SET " + figures + ";";
 }
 
+bool CountVisitsAndBookmarks(SqliteDatabase& database, HistoryCleaning& cleaning) {
+    return Count(database, "SELECT COUNT(*) FROM moz_historyvisits", cleaning.visitsDeleted) &&
+           Count(database, "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL", cleaning.bookmarksKept);
+}
+
 bool CleanHistory(SqliteDatabase& database, HistoryCleaning& cleaning) {
-    if (!Count(database, "SELECT COUNT(*) FROM moz_historyvisits", cleaning.visitsDeleted) ||
-        !Count(database, "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL", cleaning.bookmarksKept) ||
-        !MarkKeptPlaces(database) ||
+    if (!CountVisitsAndBookmarks(database, cleaning) || !MarkKeptPlaces(database) ||
         !Count(database,
                "SELECT COUNT(*) FROM moz_places WHERE id NOT IN (SELECT id FROM temp.zc_kept_places)",
                cleaning.placesDeleted)) {
@@ -82,6 +87,19 @@ bool CleanHistory(SqliteDatabase& database, HistoryCleaning& cleaning) {
 }
 
 } // namespace
+
+HistoryCleaning CountFirefoxHistory(const std::u16string& path) {
+    HistoryCleaning cleaning;
+    const DatabaseRead read = ReadDatabase(path, [&](SqliteDatabase& database) {
+        cleaning = HistoryCleaning();
+        return CountVisitsAndBookmarks(database, cleaning);
+    });
+    if (!read.read) {
+        cleaning = HistoryCleaning();
+        cleaning.outcome = {DatabaseProblem::CannotOpen, read.error};
+    }
+    return cleaning;
+}
 
 HistoryCleaning CleanFirefoxHistory(const std::u16string& path) {
     const std::vector<TableColumns> schema = {

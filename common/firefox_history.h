@@ -20,4 +20,9 @@ struct HistoryCleaning {
 
 HistoryCleaning CleanFirefoxHistory(const std::u16string& path);
 
+// The visits and bookmarks CleanFirefoxHistory would delete and keep, read
+// without locking (placesDeleted stays 0); outcome.problem is CannotOpen when
+// the database could not be read.
+HistoryCleaning CountFirefoxHistory(const std::u16string& path);
+
 } // namespace zc

@@ -65,16 +65,20 @@ std::string Number(std::uint64_t value) {
 std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool withFiles) {
     std::vector<std::string> rules;
     for (const RuleTally& rule : report.rules) {
-        rules.push_back(JsonObject({{"name", JsonString(rule.name)},
-                                    {"files", Number(rule.files)},
-                                    {"bytes", Number(rule.bytes)},
-                                    {"registryItems", Number(rule.registryItems)},
-                                    {"keptByList", Number(rule.keptByList)},
-                                    {"keptPersonal", Number(rule.keptPersonal)},
-                                    {"cookies", JsonObject({{"databases", Number(rule.cookieDatabases)},
-                                                            {"sitesDeleted", Number(rule.cookieSitesDeleted)},
-                                                            {"rowsDeleted", Number(rule.cookieRowsDeleted)},
-                                                            {"sitesKept", Number(rule.cookieSitesKept)}})}}));
+        rules.push_back(
+            JsonObject({{"name", JsonString(rule.name)},
+                        {"files", Number(rule.files)},
+                        {"bytes", Number(rule.bytes)},
+                        {"registryItems", Number(rule.registryItems)},
+                        {"keptByList", Number(rule.keptByList)},
+                        {"keptPersonal", Number(rule.keptPersonal)},
+                        {"cookies", JsonObject({{"databases", Number(rule.cookieDatabases)},
+                                                {"sitesDeleted", Number(rule.cookieSitesDeleted)},
+                                                {"rowsDeleted", Number(rule.cookieRowsDeleted)},
+                                                {"sitesKept", Number(rule.cookieSitesKept)}})},
+                        {"history", JsonObject({{"databases", Number(rule.historyDatabases)},
+                                                {"visitsDeleted", Number(rule.visitsDeleted)},
+                                                {"bookmarksKept", Number(rule.bookmarksKept)}})}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
@@ -115,7 +119,8 @@ bool AllNamesKnown(const CommandContext& context) {
     const RuleLibrary library = ReadRuleLibrary(context.core, LoadWinapp2Catalog(context.core, false));
     bool known = true;
     for (const std::string& name : context.line.operands) {
-        if (library.Find(RuleSource::Package, name) == nullptr && library.winapp2->Find(ToUtf16(name)) < 0) {
+        if (library.Find(RuleSource::Package, name) == nullptr &&
+            library.Find(RuleSource::Builtin, name) == nullptr && library.winapp2->Find(ToUtf16(name)) < 0) {
             context.out.ErrorLine("没有名为“" + name + "”的规则。");
             known = false;
         }

@@ -22,14 +22,17 @@ namespace {
 std::string RuleListJson(const RuleLibrary& library) {
     std::vector<std::string> rules;
     for (const LibraryRule& rule : library.rules) {
-        const bool package = rule.source == RuleSource::Package;
+        const bool entry = rule.source == RuleSource::Winapp2;
         // An entry's name is written as the file has it, also outside GBK.
         std::vector<std::pair<std::string, std::string>> members{
-            {"name", package ? JsonString(rule.name) : JsonString(library.EntryOf(rule).name)},
+            {"name", entry ? JsonString(library.EntryOf(rule).name) : JsonString(rule.name)},
             {"enabled", JsonBool(rule.enabled)},
             {"type", JsonString(rule.type)},
             {"detected", JsonBool(rule.appliesHere)}};
-        if (package) {
+        if (rule.source == RuleSource::Builtin) {
+            members.insert(members.end(), {{"category", JsonString(kBuiltinType)},
+                                           {"browser", JsonString(library.BuiltinOf(rule).browser)}});
+        } else if (rule.source == RuleSource::Package) {
             const RuleListEntry& registered = library.PackageOf(rule);
             members.insert(members.end(), {{"category", JsonString("规则包")},
                                            {"author", JsonString(registered.author)},
@@ -98,6 +101,13 @@ ExitCode SwitchRules(const CommandContext& context, bool on) {
             found.insert(name);
         }
     }
+    std::vector<std::string> builtinNames;
+    for (const std::string& name : names) {
+        if (found.count(name) == 0 && library.Find(RuleSource::Builtin, name) != nullptr) {
+            builtinNames.push_back(name);
+            found.insert(name);
+        }
+    }
     if (on && !WarningsAccepted(context, catalog, entries)) {
         return ExitCode::kDoneWithProblems;
     }
@@ -109,6 +119,10 @@ ExitCode SwitchRules(const CommandContext& context, bool on) {
     }
     if (!entryNames.empty() && !SwitchWinapp2Entries(core, entryNames, on)) {
         context.out.Line("无法写入 Winapp2 规则库的开关，未作更改。");
+        return ExitCode::kDoneWithProblems;
+    }
+    if (!builtinNames.empty() && !SwitchBuiltinRules(core, builtinNames, on)) {
+        context.out.Line("无法写入内置规则的开关，未作更改。");
         return ExitCode::kDoneWithProblems;
     }
 
@@ -138,6 +152,9 @@ ExitCode ListRules(const CommandContext& context) {
         const std::string caption = [&] {
             if (rule.source == RuleSource::Winapp2) {
                 return Winapp2Caption(*library.winapp2, rule.index);
+            }
+            if (rule.source == RuleSource::Builtin) {
+                return rule.name;
             }
             const RuleListEntry& registered = library.PackageOf(rule);
             return RuleCaption(registered.author, registered.version, registered.name,

@@ -33,6 +33,10 @@ struct RuleTally {
     std::uint64_t cookieSitesDeleted = 0;
     std::uint64_t cookieRowsDeleted = 0;
     std::uint64_t cookieSitesKept = 0;
+    // Firefox-family history databases cleaned keeping their bookmarks.
+    std::uint64_t historyDatabases = 0;
+    std::uint64_t visitsDeleted = 0;
+    std::uint64_t bookmarksKept = 0;
 };
 
 struct RemovedFile {

@@ -31,6 +31,13 @@ RuleLibrary ReadRuleLibrary(const CleanerCore& core, std::shared_ptr<const Winap
         library.rules.push_back({RuleSource::Winapp2, ToGbk(entries[i].name), kWinapp2Type,
                                  switchedOn.count(entries[i].name) != 0, library.winapp2->detected[i], i});
     }
+    library.builtin = BuiltinRulesOf(FindBrowserProfiles(BrowserRootsOfThisUser()));
+    const std::set<std::string> builtinOn = ReadBuiltinSwitches(core);
+    for (std::size_t i = 0; i < library.builtin.size(); ++i) {
+        const std::string& name = library.builtin[i].name;
+        library.rules.push_back(
+            {RuleSource::Builtin, name, kBuiltinType, builtinOn.count(name) != 0, true, i});
+    }
     return library;
 }
 

@@ -21,7 +21,8 @@ void RulePageModel::Load(std::vector<PageRule> rules) {
         auto [place, added] = groupOf.emplace(rule.group, static_cast<int>(groups_.size()));
         if (added) {
             const auto open = wasOpen.find(rule.group);
-            groups_.push_back({rule.group, {}, open != wasOpen.end() ? open->second : rule.fromPackage});
+            groups_.push_back(
+                {rule.group, {}, open != wasOpen.end() ? open->second : rule.fromPackage || rule.builtin});
         }
         groups_[static_cast<std::size_t>(place->second)].rules.push_back(static_cast<int>(i));
     }

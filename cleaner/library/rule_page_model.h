@@ -23,6 +23,8 @@ struct PageRule {
     std::u16string searchText;
     bool applies = true;
     bool on = false;
+    // A rule the cleaner brings itself; index is its place among the built-in rules.
+    bool builtin = false;
 };
 
 // A line of the list: a group's header (rule -1) or one of its rules.
@@ -36,7 +38,8 @@ class RulePageModel {
   public:
     // Replaces the rules. The groups come in the order of their first rules,
     // the packages' group first; a group keeps its open state by name. Our
-    // own group is open from the start, the Winapp2 categories closed.
+    // own groups (the packages', the built-in rules' browsers) are open from
+    // the start, the Winapp2 categories closed.
     void Load(std::vector<PageRule> rules);
     // The text of the search box (any case) and the check box.
     void SetFilter(std::u16string_view text, bool applyingOnly);

@@ -49,6 +49,24 @@ std::vector<PageRule> PackagePageRules(const PackageRuleLines& lines) {
     return rules;
 }
 
+std::vector<PageRule> BuiltinPageRules(const std::vector<BuiltinRule>& rules,
+                                       const std::set<std::string>& switchedOn) {
+    std::vector<PageRule> page;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const BuiltinRule& rule = rules[i];
+        PageRule shown{false,
+                       static_cast<int>(i),
+                       rule.name,
+                       rule.browser,
+                       SearchTextOf({ToUtf16(rule.name), ToUtf16(kBuiltinType)}),
+                       true,
+                       switchedOn.count(rule.name) != 0};
+        shown.builtin = true;
+        page.push_back(std::move(shown));
+    }
+    return page;
+}
+
 std::vector<PageRule> Winapp2PageRules(const Winapp2Catalog& catalog,
                                        const std::set<std::u16string>& switchedOn) {
     std::vector<PageRule> rules;

@@ -1,6 +1,8 @@
 #pragma once
 // The rules of the page "应用程序" as its model takes them: the packages'
-// rules as the rule list refresh lists them, then the Winapp2 entries.
+// rules as the rule list refresh lists them, the built-in rules, then the
+// Winapp2 entries.
+#include "cleaner/library/builtin_rules.h"
 #include "cleaner/library/rule_page_model.h"
 #include "cleaner/library/winapp2_catalog.h"
 #include "cleaner/store/rule_list.h"
@@ -32,6 +34,10 @@ class PackageRuleLines : public CheckList {
 };
 
 std::vector<PageRule> PackagePageRules(const PackageRuleLines& lines);
+
+// One rule per built-in rule, under its browser's name.
+std::vector<PageRule> BuiltinPageRules(const std::vector<BuiltinRule>& rules,
+                                       const std::set<std::string>& switchedOn);
 
 // One rule per entry, in the category it names; before the detection has
 // ended every entry counts as applying.

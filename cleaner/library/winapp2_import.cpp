@@ -26,8 +26,8 @@ void ReportFindings(UserInterface& ui, const std::vector<winapp2::Finding>& find
         text += "[INFO]" + ToGbk(winapp2::FindingText(findings[i])) + "\r\n";
     }
     if (findings.size() > kShownFindings) {
-        text += "[INFO]……其余 " + std::to_string(findings.size() - kShownFindings) +
-                " 处可用 zc check 查看\r\n";
+        text +=
+            "[INFO]……其余 " + std::to_string(findings.size() - kShownFindings) + " 处可用 zc check 查看\r\n";
     }
     ui.AppendCleanupLog(text);
 }
@@ -60,7 +60,8 @@ bool ImportWinapp2Bytes(const CleanerCore& core, UserInterface& ui, const std::s
     ui.AppendCleanupLog("[INFO]已加入 Winapp2 规则库：读取 " + std::to_string(library.entries.size()) +
                         " 条规则（" + source + "）\r\n");
     ReportFindings(ui, library.findings);
-    ui.ShowMessage("已导入 Winapp2 规则库，共 " + std::to_string(library.entries.size()) + " 条规则！", "Tips");
+    ui.ShowMessage("已导入 Winapp2 规则库，共 " + std::to_string(library.entries.size()) + " 条规则！",
+                   "Tips");
     return true;
 }
 

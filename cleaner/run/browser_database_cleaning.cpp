@@ -1,6 +1,7 @@
 #include "cleaner/run/browser_database_cleaning.h"
 
 #include "common/cookie_database.h"
+#include "common/firefox_history.h"
 #include "platform/gbk.h"
 
 #include <cctype>
@@ -133,6 +134,31 @@ void BrowserDatabaseCleaning::CleanCookies(const BrowserProfile& profile, RuleTa
         tally.cookieRowsDeleted += static_cast<std::uint64_t>(cleaning.rowsDeleted);
         tally.cookieSitesKept += static_cast<std::uint64_t>(cleaning.sitesKept);
     }
+}
+
+std::vector<std::string> BrowserDatabaseCleaning::CleanHistory(const std::string& browser, RuleTally& tally) {
+    std::vector<std::string> lines;
+    for (const BrowserProfile& profile : profiles_) {
+        if (profile.browser != browser || profile.places.empty() || !done_.insert(profile.places).second) {
+            continue;
+        }
+        if (const std::string obstacle = Obstacle(profile); !obstacle.empty()) {
+            lines.push_back(DatabaseLine(tally, profile, profile.places, obstacle));
+            continue;
+        }
+        const HistoryCleaning cleaning = mode_ == CleanupMode::Analyse ? CountFirefoxHistory(profile.places)
+                                                                       : CleanFirefoxHistory(profile.places);
+        if (cleaning.outcome.problem != DatabaseProblem::None) {
+            lines.push_back(
+                DatabaseLine(tally, profile, profile.places, ProblemText(cleaning.outcome.problem)));
+        }
+        if (cleaning.outcome.Changed()) {
+            ++tally.historyDatabases;
+            tally.visitsDeleted += static_cast<std::uint64_t>(cleaning.visitsDeleted);
+            tally.bookmarksKept += static_cast<std::uint64_t>(cleaning.bookmarksKept);
+        }
+    }
+    return lines;
 }
 
 } // namespace zc

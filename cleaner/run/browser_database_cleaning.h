@@ -2,8 +2,9 @@
 // The browsers' databases that a run cleans inside instead of deleting them.
 // While the user keeps sites, a cookie database that a rule reaches (or one
 // of its logs) stays, and after that rule's walk the rows of the sites not
-// kept are deleted from it. An analysis counts what would go instead. Each
-// database is cleaned once a run.
+// kept are deleted from it. The built-in history rules clean the history of a
+// Firefox-family browser's places.sqlite, keeping its bookmarks. An analysis
+// counts what would go instead. Each database is cleaned once a run.
 #include "cleaner/browsers/browser_profiles.h"
 #include "cleaner/engine/cleanup_report.h"
 #include "common/file_disposal.h"
@@ -37,6 +38,9 @@ class BrowserDatabaseCleaning {
     // Cleans (or counts) the databases that the rule's walk reached, adding
     // the figures to its tally; the pane lines of those left as they were.
     std::vector<std::string> FinishRule(RuleTally& tally);
+    // The built-in history rule of the browser, over each of its profiles;
+    // the pane lines of the databases left as they were.
+    std::vector<std::string> CleanHistory(const std::string& browser, RuleTally& tally);
 
   private:
     // Why a database stays as it was; "" when it may be changed.

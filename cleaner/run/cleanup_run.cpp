@@ -168,14 +168,20 @@ class CleanupSession {
             pane_.AppendCleanupLog("[系统状态]执行规则  " + rule.name + "...\r\n");
         }
         disposal_.BeginRule(rule.name);
+        RuleTally& tally = report_.rules.back();
+        std::vector<std::string> databaseProblems;
         if (package) {
             RunRuleScript(host_, disposal_, pane_, rule.name, script, &keep_);
-        } else {
+        } else if (rule.source == RuleSource::Winapp2) {
             RunWinapp2Entry(library.EntryOf(rule), Winapp2Context());
+        } else {
+            databaseProblems = databases_.CleanHistory(library.BuiltinOf(rule).browser, tally);
         }
-        RuleTally& tally = report_.rules.back();
         tally.keptByList += keep_.TakeKeptByList();
         for (const std::string& line : databases_.FinishRule(tally)) {
+            databaseProblems.push_back(line);
+        }
+        for (const std::string& line : databaseProblems) {
             pane_.AppendCleanupLog(line);
         }
         pane_.AppendCleanupLog(

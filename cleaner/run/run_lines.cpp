@@ -48,6 +48,10 @@ std::vector<std::string> DatabaseLines(CleanupMode mode, const RuleTally& rule) 
                         FormatCount(rule.cookieRowsDeleted) + " 条，保留 " +
                         FormatCount(rule.cookieSitesKept) + " 个网站\r\n");
     }
+    if (rule.historyDatabases != 0) {
+        lines.push_back(start + "历史：删除 " + FormatCount(rule.visitsDeleted) + " 条访问记录，保留 " +
+                        FormatCount(rule.bookmarksKept) + " 个书签\r\n");
+    }
     return lines;
 }
 

@@ -13,8 +13,8 @@ namespace zc {
 std::string RuleLine(CleanupMode mode, const RuleTally& rule, const std::string& runningProgram);
 
 // What the rule cleaned inside browsers' databases (in an analysis: would
-// clean): "...Cookie：删除 N 个网站的 M 条，保留 K 个网站"; none for a rule that
-// reached no such database.
+// clean): "...Cookie：删除 N 个网站的 M 条，保留 K 个网站", "...历史：删除 N 条访问记录，
+// 保留 M 个书签"; none for a rule that reached no such database.
 std::vector<std::string> DatabaseLines(CleanupMode mode, const RuleTally& rule);
 
 std::string TotalLine(CleanupMode mode, const CleanupReport& report);

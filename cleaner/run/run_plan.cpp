@@ -36,7 +36,14 @@ std::vector<RunStep> PlanRun(const RuleLibrary& library, const std::vector<std::
                    [](const std::string& name) { return ToUtf16(name); });
     std::vector<RunStep> steps;
     std::vector<RunStep> entries;
+    std::vector<RunStep> builtin;
     for (const LibraryRule& rule : library.rules) {
+        if (rule.source == RuleSource::Builtin) {
+            if (only.empty() ? rule.enabled : Contains(only, rule.name)) {
+                builtin.push_back({&rule, ""});
+            }
+            continue;
+        }
         if (rule.source == RuleSource::Package) {
             const bool named = Contains(only, rule.name);
             if (only.empty() || named) {
@@ -57,6 +64,7 @@ std::vector<RunStep> PlanRun(const RuleLibrary& library, const std::vector<std::
     // The entries passed over are said before the first entry runs.
     std::stable_partition(entries.begin(), entries.end(), [](const RunStep& step) { return !step.Runs(); });
     steps.insert(steps.end(), entries.begin(), entries.end());
+    steps.insert(steps.end(), builtin.begin(), builtin.end());
     return steps;
 }
 

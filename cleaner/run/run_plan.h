@@ -2,7 +2,7 @@
 // What a run goes through, in the order its pane shows it: each package rule
 // of the list, run or passed over with the line that says why; then the
 // chosen Winapp2 entries that do not apply here, each with its line; then the
-// Winapp2 entries that run.
+// Winapp2 entries that run; then the chosen built-in rules.
 #include "cleaner/library/rule_library.h"
 
 #include <string>

@@ -97,6 +97,15 @@ void RulePage::Fill(std::shared_ptr<const Winapp2Catalog> catalog) {
     library_ = ReadRuleLibrary(core_, catalog_);
     RefreshRuleList(core_, ui_, packages_, library_.packages);
     std::vector<PageRule> rules = PackagePageRules(packages_);
+    std::set<std::string> builtinOn;
+    for (const LibraryRule& rule : library_.rules) {
+        if (rule.source == RuleSource::Builtin && rule.enabled) {
+            builtinOn.insert(rule.name);
+        }
+    }
+    for (PageRule& rule : BuiltinPageRules(library_.builtin, builtinOn)) {
+        rules.push_back(std::move(rule));
+    }
     rules.reserve(rules.size() + winapp2Rules_.size());
     const std::size_t firstEntry = library_.packages.size();
     for (const PageRule& entry : winapp2Rules_) {
@@ -170,6 +179,9 @@ std::string RulePage::SelectedRuleName() const {
         return "";
     }
     const PageRule& rule = model_.Rule(model_.Rows()[row].rule);
+    if (rule.builtin) {
+        return "";
+    }
     return rule.fromPackage ? PackageName(rule) : kWinapp2LibraryName;
 }
 
@@ -181,9 +193,13 @@ void RulePage::ShowContents(int row) {
     std::string text;
     if (row >= 0 && row < static_cast<int>(model_.Rows().size()) && !model_.Rows()[row].IsHeader()) {
         const PageRule& rule = model_.Rule(model_.Rows()[row].rule);
-        text = rule.fromPackage
-                   ? PackageRuleContents(core_, PackageName(rule))
-                   : Winapp2EntryContents(*catalog_, static_cast<std::size_t>(rule.index), machine_);
+        if (rule.builtin) {
+            text = BuiltinRuleContents(library_.builtin[static_cast<std::size_t>(rule.index)]);
+        } else {
+            text = rule.fromPackage
+                       ? PackageRuleContents(core_, PackageName(rule))
+                       : Winapp2EntryContents(*catalog_, static_cast<std::size_t>(rule.index), machine_);
+        }
     }
     // Set again only when it differs: a keystroke in the search box keeps the selected rule.
     if (GetWindowTextGbk(contents_) != text) {
@@ -231,7 +247,7 @@ bool RulePage::WarningsAccepted(const std::vector<int>& rules) {
     std::vector<const winapp2::Entry*> warning;
     for (int rule : rules) {
         const PageRule& shown = model_.Rule(rule);
-        if (shown.fromPackage) {
+        if (shown.fromPackage || shown.builtin) {
             continue;
         }
         const winapp2::Entry& entry = catalog_->library.entries[static_cast<std::size_t>(shown.index)];
@@ -248,15 +264,18 @@ bool RulePage::WarningsAccepted(const std::vector<int>& rules) {
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
-// One write for the packages' switches and one for the entries'.
+// One write for the packages' switches, one for the built-in rules' and one for the entries'.
 void RulePage::Store(const std::vector<int>& rules, bool on) {
     bool packagesChanged = false;
+    std::vector<std::string> builtin;
     std::vector<std::u16string> names;
     for (int rule : rules) {
         const PageRule& shown = model_.Rule(rule);
         if (shown.fromPackage) {
             packages_.SetChecked(shown.index, on);
             packagesChanged = true;
+        } else if (shown.builtin) {
+            builtin.push_back(shown.caption);
         } else {
             names.push_back(catalog_->library.entries[static_cast<std::size_t>(shown.index)].name);
         }
@@ -265,9 +284,12 @@ void RulePage::Store(const std::vector<int>& rules, bool on) {
     if (packagesChanged) {
         StoreRuleSwitches(core_, library_.packages, packages_);
     }
-    if (!names.empty() && !SwitchWinapp2Entries(core_, names, on)) {
+    const bool builtinFailed = !builtin.empty() && !SwitchBuiltinRules(core_, builtin, on);
+    const bool entriesFailed = !names.empty() && !SwitchWinapp2Entries(core_, names, on);
+    if (builtinFailed || entriesFailed) {
         for (int rule : rules) {
-            if (!model_.Rule(rule).fromPackage) {
+            const PageRule& shown = model_.Rule(rule);
+            if (shown.builtin ? builtinFailed : !shown.fromPackage && entriesFailed) {
                 model_.SetOn(rule, !on);
             }
         }

@@ -1,8 +1,12 @@
 // A run and an analysis over browsers' profiles planted in this account's own
 // folders: with sites kept, the rules that reach a cookie database clean it
 // inside, keeping the kept sites' rows, and its logs stay; without kept sites
-// the database goes whole; a damaged one stays as it was.
+// the database goes whole; a damaged one stays as it was. The built-in
+// history rule of a Firefox-family browser deletes every visit and keeps
+// every bookmark.
 #include "cleaner/browsers/browser_profiles.h"
+#include "cleaner/library/builtin_rules.h"
+#include "cleaner/library/rule_library.h"
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/cookie_keep_file.h"
@@ -144,6 +148,45 @@ TEST_F(BrowserDatabasesRunTest, ARecoverableRunLeavesTheDatabasesAsTheyWere) {
     EXPECT_EQ(fixtures::FileBytes(firefox_), firefoxBefore);
     EXPECT_TRUE(fs::exists(chromium_ + u"-journal"));
     EXPECT_FALSE(Has(run, "Cookie：删除")) << run;
+}
+
+TEST_F(BrowserDatabasesRunTest, TheHistoryRuleDeletesEveryVisitAndKeepsEveryBookmark) {
+    const std::u16string places = (fs::path(firefox_).parent_path() / "places.sqlite").u16string();
+    ASSERT_TRUE(fixtures::CreateFirefoxPlaces(places));
+    const std::string rule = "Floorp 浏览历史（保留书签）";
+    const RuleLibrary library = ReadRuleLibrary(core_, LoadWinapp2Catalog(core_, false));
+    const LibraryRule* found = library.Find(RuleSource::Builtin, rule);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->type, kBuiltinType);
+    EXPECT_FALSE(found->enabled);
+    ASSERT_TRUE(SwitchBuiltinRules(core_, {rule}, true));
+
+    const std::int64_t visits = fixtures::QueryNumber(places, "SELECT COUNT(*) FROM moz_historyvisits");
+    const std::int64_t bookmarks =
+        fixtures::QueryNumber(places, "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL");
+    ASSERT_GT(visits, 0);
+    ASSERT_GT(bookmarks, 0);
+    const std::string figures = "历史：删除 " + std::to_string(visits) + " 条访问记录，保留 " +
+                                std::to_string(bookmarks) + " 个书签\r\n";
+    const std::string placesBefore = fixtures::FileBytes(places);
+
+    const std::string analysis = Run(CleanupMode::Analyse);
+    EXPECT_TRUE(Has(analysis, "[分析]规则  " + rule + "  " + figures)) << analysis;
+    EXPECT_EQ(fixtures::FileBytes(places), placesBefore);
+
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(run, "[系统状态]执行规则  " + rule + "...\r\n")) << run;
+    EXPECT_TRUE(Has(run, "[系统状态]规则  " + rule + "  " + figures)) << run;
+    EXPECT_EQ(fixtures::QueryNumber(places, "SELECT COUNT(*) FROM moz_historyvisits"), 0);
+    EXPECT_EQ(fixtures::QueryNumber(places, "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL"),
+              bookmarks);
+    EXPECT_EQ(fixtures::QueryNumber(places,
+                                    "SELECT COUNT(*) FROM moz_bookmarks WHERE fk IS NOT NULL AND fk NOT "
+                                    "IN (SELECT id FROM moz_places)"),
+              0);
+
+    ASSERT_TRUE(SwitchBuiltinRules(core_, {rule}, false));
+    EXPECT_FALSE(Has(Run(CleanupMode::Analyse), rule)) << "a switched-off built-in rule does not run";
 }
 
 } // namespace
