@@ -296,6 +296,23 @@ TEST_F(CookieKeepWindowTest, AFailedWriteSaysSoAndKeepsTheWindowOpen) {
     EXPECT_EQ(Stored(), (Sites{"qq.com", "bing.com"}));
 }
 
+// A kept list that cannot be read is not replaced by what the window would
+// show: a message says so and no window opens.
+TEST_F(CookieKeepWindowTest, AnUnreadableKeptListOpensNoWindow) {
+    ASSERT_TRUE(WriteCookieKeepFile(core_, {"qq.com"}));
+    HANDLE held = CreateFileW(ToWide(core_.PathOf(paths::kCookieKeepList)).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string message;
+    testing::AnswerNextMessageBox(IDOK, message);
+    Show();
+    CloseHandle(held);
+    EXPECT_EQ(message, "无法读取 Cookie 保留列表！");
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(Stored(), Sites{"qq.com"});
+}
+
 // "从文件导入..." adds the sites of the CookiesToSave= lines of the chosen file.
 TEST_F(CookieKeepWindowTest, ImportsTheSitesOfAnExportedFile) {
     ASSERT_TRUE(WriteCookieKeepFile(core_, {"qq.com"}));
@@ -334,15 +351,21 @@ TEST_F(CookieKeepWindowTest, ImportsTheSitesOfAnExportedFile) {
     EXPECT_EQ(Stored(), (Sites{"qq.com", "google.com", "mail.163.com"}));
 }
 
-// Tab walks every control in order from the search box, Shift+Tab back.
+// Tab walks every control in order from the search box, Shift+Tab back,
+// and Esc closes the window.
 TEST_F(CookieKeepWindowTest, TabWalksEveryControlInOrder) {
     std::vector<int> visited;
     testing::WhileModal([&] {
         HWND window = OpenWindow();
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        // A busy desktop may activate the window a moment later.
-        testing::WaitUntil([window] { return IsChild(window, GetFocus()) != FALSE; }, 5000);
+        // The window opens with the focus in the search box. Another test's
+        // window may hold the desktop's focus meanwhile; the walk starts
+        // from the search box all the same.
+        if (testing::WaitUntil([window] { return IsChild(window, GetFocus()) != FALSE; }, 5000)) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), kCookieSearch);
+        }
+        SetFocus(GetDlgItem(window, kCookieSearch));
         visited.push_back(GetDlgCtrlID(GetFocus()));
         for (int step = 0; step < 10; ++step) {
             visited.push_back(GetDlgCtrlID(testing::PressDialogKey(window, VK_TAB)));
