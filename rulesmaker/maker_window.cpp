@@ -4,6 +4,7 @@
 #include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/open_file_dialog.h"
 #include "platform/ui_font.h"
 #include "platform/window_layout.h"
 #include "platform/window_object.h"
@@ -16,7 +17,6 @@
 #include "rulesmaker/tutorial_text.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <iterator>
@@ -287,20 +287,7 @@ bool MakerWindow::MayDropChanges(const std::string& question) {
 }
 
 std::string MakerWindow::ChoosePackage() {
-    std::wstring path(32768, L'\0');
-    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0';
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = window_;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrFilter = filter.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    if (!GetOpenFileNameW(&dialog)) {
-        return "";
-    }
-    path.resize(wcslen(path.c_str()));
-    return ToGbk(path);
+    return ChooseFileToOpen(window_, {{"规则包 (*.zcp)", L"*.zcp"}}, OFN_FILEMUSTEXIST);
 }
 
 void MakerWindow::OpenPackageFile(const std::string& path) {

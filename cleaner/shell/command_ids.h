@@ -19,6 +19,7 @@ enum : int {
     kMenuRestore = 1101,
     kMenuKeepList = 1102,
     kMenuGuardPersonalFiles = 1103,
+    kMenuCookieKeep = 1104,
 
     kTabs = 2001,
     kAnnouncement = 2002,

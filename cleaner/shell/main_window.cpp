@@ -8,6 +8,7 @@
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/cookie_keep_window.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "cleaner/shell/details_window.h"
 #include "cleaner/shell/initialisation.h"
@@ -23,6 +24,7 @@
 #include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/open_file_dialog.h"
 #include "platform/ui_font.h"
 #include "platform/window_growth.h"
 #include "platform/window_layout.h"
@@ -30,7 +32,6 @@
 #include "platform/window_text.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ HMENU CreateMainMenu() {
     AppendMenuW(general, MF_POPUP, reinterpret_cast<UINT_PTR>(method), ToWide("清理方式").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuRestore, ToWide("恢复已清理的文件...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuKeepList, ToWide("保留列表...").c_str());
+    AppendMenuW(general, MF_STRING, ids::kMenuCookieKeep, ToWide("Cookie 保留列表...").c_str());
     AppendMenuW(general, MF_STRING, ids::kMenuExit, ToWide("退出").c_str());
     HMENU about = CreatePopupMenu();
     AppendMenuW(about, MF_STRING, ids::kMenuAuthor, ToWide("作者").c_str());
@@ -103,9 +105,9 @@ HMENU CreateMainMenu() {
 // The commands that start new work, or a window that would hold up closing.
 bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
-           id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kRunCleanup ||
-           id == ids::kAnalyse || id == ids::kShowDetails || id == ids::kImportPackages ||
-           id == ids::kDownloadWinapp2 || id == ids::kBundledWinapp2;
+           id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kMenuCookieKeep ||
+           id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails ||
+           id == ids::kImportPackages || id == ids::kDownloadWinapp2 || id == ids::kBundledWinapp2;
 }
 
 struct CreateArguments {
@@ -447,6 +449,9 @@ void MainWindow::OnCommand(int id, int code) {
     case ids::kMenuKeepList:
         ShowKeepListWindow(window_, core_);
         break;
+    case ids::kMenuCookieKeep:
+        ShowCookieKeepWindow(window_, core_, BrowserRootsOfThisUser());
+        break;
     case ids::kAgeChoice:
         StoreAgeChoice();
         break;
@@ -753,24 +758,11 @@ void MainWindow::CopyToClipboard(const std::string& text) {
 }
 
 std::string MainWindow::ChooseOpenFile() {
-    std::wstring path(32768, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = window_;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
     // Packages first, libraries second; every file last, so that a wrong extension can still be chosen and
     // refused.
-    const std::wstring filter = ToWide("规则包 (*.zcp)") + L'\0' + L"*.zcp" + L'\0' +
-                                ToWide("Winapp2 规则库 (*.ini)") + L'\0' + L"*.ini" + L'\0' +
-                                ToWide("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
-    dialog.lpstrFilter = filter.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
-        return "";
-    }
-    path.resize(wcslen(path.c_str()));
-    return ToGbk(path);
+    return ChooseFileToOpen(
+        window_,
+        {{"规则包 (*.zcp)", L"*.zcp"}, {"Winapp2 规则库 (*.ini)", L"*.ini"}, {"所有文件 (*.*)", L"*.*"}});
 }
 
 void MainWindow::ShowLoadPasswordWindow() {

@@ -4,10 +4,10 @@
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
 #include "cleaner/engine/size_text.h"
+#include "cleaner/shell/list_view_rows.h"
 #include "cleaner/shell/modal_frame.h"
 #include "cleaner/store/store_paths.h"
 #include "common/winapp2/text16.h"
-#include "platform/dpi.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "platform/ui_font.h"
@@ -30,34 +30,6 @@ struct RestoreState {
     std::vector<QuarantineRun> runs;
     std::vector<std::size_t> shownFiles; // of the chosen run, as the search leaves them
 };
-
-void AddColumns(HWND list, const std::vector<std::pair<const char*, int>>& columns) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::wstring title = ToWide(columns[i].first);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = ScaleToDpi(columns[i].second, WindowDpi(list));
-        column.pszText = title.data();
-        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
-}
-
-void AddRow(HWND list, const std::vector<std::wstring>& cells) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    item.pszText = const_cast<wchar_t*>(cells[0].c_str());
-    const int row = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    for (std::size_t column = 1; column < cells.size(); ++column) {
-        item.iSubItem = static_cast<int>(column);
-        item.pszText = const_cast<wchar_t*>(cells[column].c_str());
-        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    }
-}
-
-int SelectedRow(HWND list) {
-    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
 
 const QuarantineRun* ChosenRun(HWND window, const RestoreState& state) {
     const int row = SelectedRow(GetDlgItem(window, kRestoreRuns));
@@ -122,9 +94,7 @@ void Restore(HWND window, RestoreState& state, bool chosenOnly) {
     std::vector<FileName> only;
     if (chosenOnly) {
         HWND files = GetDlgItem(window, kRestoreFiles);
-        for (int row = SelectedRow(files); row >= 0;
-             row = static_cast<int>(
-                 SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) {
+        for (int row : SelectedRows(files)) {
             only.push_back(run->held[state.shownFiles[static_cast<std::size_t>(row)]].original);
         }
         if (only.empty()) {

@@ -47,18 +47,20 @@ void CleanerSession::ChooseImport(const std::string& packagePath) const {
     ChooseFile(WaitForFileDialog(ProcessId()), packagePath);
 }
 
-HWND CleanerSession::OpenDeletionWindow() const {
-    ChooseMenu(ids::kMenuDelete);
-    HWND deletion = nullptr;
+HWND CleanerSession::OpenMenuWindow(int command, const wchar_t* windowClass,
+                                    const std::string& caption) const {
+    ChooseMenu(command);
+    HWND window = nullptr;
     Require(testing::WaitUntil(
-                [&] {
-                    return (deletion = testing::FindTopWindow(ProcessId(), kDeleteRuleWindowClass)) !=
-                           nullptr;
-                },
+                [&] { return (window = testing::FindTopWindow(ProcessId(), windowClass)) != nullptr; },
                 kPatienceMs),
-            "the deletion window did not appear");
-    RequireText(testing::TextOf(deletion), "删除规则", "the deletion window's caption");
-    return deletion;
+            "the window \"" + caption + "\" did not appear");
+    RequireText(testing::TextOf(window), caption, "the window's caption");
+    return window;
+}
+
+HWND CleanerSession::OpenDeletionWindow() const {
+    return OpenMenuWindow(ids::kMenuDelete, kDeleteRuleWindowClass, "删除规则");
 }
 
 HWND CleanerSession::ImportAskingForPassword(const std::string& packagePath) const {
@@ -105,7 +107,8 @@ std::string CleanerSession::RunCleanupExpecting(const std::string& paneText) con
             "the run did not end; the cleanup pane holds\n" + PaneText());
     WaitForStatus(kIdleStatus);
     const std::string pane = PaneText();
-    Require(WithoutTallyLines(pane) == paneText, "the cleanup pane holds\n" + pane + "\ninstead of\n" + paneText);
+    Require(WithoutTallyLines(pane) == paneText,
+            "the cleanup pane holds\n" + pane + "\ninstead of\n" + paneText);
     Screenshot(window_, "cleanup-pane");
     return pane;
 }

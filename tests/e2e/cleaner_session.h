@@ -37,6 +37,9 @@ class CleanerSession {
     // messages of the import are left to the caller.
     void ChooseImport(const std::string& packagePath) const;
     void ChooseMenu(int command) const;
+    // Chooses the menu item and returns the window of the class it opens,
+    // which must bear the caption.
+    HWND OpenMenuWindow(int command, const wchar_t* windowClass, const std::string& caption) const;
     // Chooses "删除规则" and returns the deletion window.
     HWND OpenDeletionWindow() const;
     // Imports the locked package, answers the request for its password and

@@ -1,10 +1,11 @@
 // Both programs on a display at 100, 150 and 200 percent, as Wine sets it
 // from the registry value LogPixels: every window comes up with its places
 // and font scaled from their 96-DPI values, and a picture of each is saved
-// (the page "应用程序" empty and with a rule).
+// (the page "应用程序" empty and with a rule, the cookie keep window).
 // At 150 percent the cleaner is also maximised and started again.
 #include "cleaner/packages/load_password_window.h"
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/cookie_keep_window.h"
 #include "cleaner/shell/delete_rule_window.h"
 #include "platform/file_system.h"
 #include "rulesmaker/control_ids.h"
@@ -152,6 +153,12 @@ void ShowCleaner(const std::string& folder, const std::string& package, const st
     Screenshot(deletion, "deletion-" + percent);
     PressKey(GetDlgItem(deletion, kDeleteNameBox), VK_ESCAPE);
     WaitUntilClosed(deletion, "the deletion window");
+
+    HWND cookies = cleaner.OpenMenuWindow(ids::kMenuCookieKeep, kCookieKeepWindowClass, "Cookie 保留列表");
+    RequireWidth(GetDlgItem(cookies, kCookieConfirm), 76, dpi, "\"确定\"");
+    Screenshot(cookies, "cookie-keep-" + percent);
+    PressKey(GetDlgItem(cookies, kCookieSearch), VK_ESCAPE);
+    WaitUntilClosed(cookies, "the cookie keep window");
     if (dpi == 144) {
         ShowMaximised(cleaner, folder, dpi, percent);
     } else {

@@ -2,6 +2,7 @@
 // and shutdown.
 #include "cleaner/library/winapp2_files.h"
 #include "cleaner/shell/command_ids.h"
+#include "cleaner/shell/cookie_keep_window.h"
 #include "cleaner/shell/keep_list_window.h"
 #include "cleaner/shell/main_window.h"
 #include "cleaner/store/config_values.h"
@@ -93,7 +94,7 @@ TEST_F(MainWindowTest, ShowsOnlyTheVisibleMenuItems) {
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 0)),
               (std::vector<std::string>{"加入规则", "删除规则", "更新 Winapp2 规则库", "打开日志文件夹",
                                         "总是跳过正在运行的程序", "保护个人文件", "清理方式",
-                                        "恢复已清理的文件...", "保留列表...", "退出"}));
+                                        "恢复已清理的文件...", "保留列表...", "Cookie 保留列表...", "退出"}));
     EXPECT_EQ(MenuTexts(GetSubMenu(bar, 1)), (std::vector<std::string>{"作者", "关于软件"}));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(ids::kMenuImport));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 1), static_cast<UINT>(ids::kMenuAbout));
@@ -193,19 +194,25 @@ TEST_F(MainWindowTest, TheAgeChoiceShowsAndKeepsTheDaysOfTheOptions) {
     ASSERT_TRUE(WaitForIdle());
 }
 
-TEST_F(MainWindowTest, TheKeepListItemOpensItsWindow) {
+TEST_F(MainWindowTest, TheKeepListItemsOpenTheirWindows) {
     ASSERT_TRUE(WaitForIdle());
-    bool opened = false;
-    testing::WhileModal([&] {
-        HWND keep = FindOwnedWindow(window_, kKeepListWindowClass);
-        opened = keep != nullptr;
-        if (keep != nullptr) {
-            SendMessageW(keep, WM_CLOSE, 0, 0);
-        }
-    });
-    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(ids::kMenuKeepList, 0), 0);
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(IsWindowEnabled(window_));
+    const struct {
+        int item;
+        const wchar_t* windowClass;
+    } items[] = {{ids::kMenuKeepList, kKeepListWindowClass}, {ids::kMenuCookieKeep, kCookieKeepWindowClass}};
+    for (const auto& item : items) {
+        bool opened = false;
+        testing::WhileModal([&] {
+            HWND keep = FindOwnedWindow(window_, item.windowClass);
+            opened = keep != nullptr;
+            if (keep != nullptr) {
+                SendMessageW(keep, WM_CLOSE, 0, 0);
+            }
+        });
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(item.item, 0), 0);
+        EXPECT_TRUE(opened) << item.item;
+        EXPECT_TRUE(IsWindowEnabled(window_)) << item.item;
+    }
 }
 
 TEST_F(MainWindowTest, WindowAndControlsSitWhereTheLayoutSays) {
