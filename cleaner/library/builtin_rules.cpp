@@ -14,7 +14,7 @@ std::vector<BuiltinRule> BuiltinRulesOf(const std::vector<BrowserProfile>& profi
             return rule.browser == profile.browser;
         });
         if (!profile.places.empty() && !listed) {
-            rules.push_back({profile.browser + " 浏览历史（保留书签）", profile.browser});
+            rules.push_back({profile.browser + " 浏览历史（保留书签）", profile.browser, profile.processes});
         }
     }
     return rules;

@@ -17,8 +17,9 @@ inline constexpr const char* kBuiltinType = "内置";
 inline constexpr const char* kBuiltinSwitches = "\\Bin\\Config\\BuiltinRules.txt";
 
 struct BuiltinRule {
-    std::string name;    // GBK
-    std::string browser; // as BrowserProfile::browser
+    std::string name;                      // GBK
+    std::string browser;                   // as BrowserProfile::browser
+    std::vector<std::u16string> processes; // the browser's image names
 };
 
 // One rule per browser whose profiles have a places.sqlite, in the order of the profiles.

@@ -184,9 +184,8 @@ class CleanupSession {
         for (const std::string& line : databaseProblems) {
             pane_.AppendCleanupLog(line);
         }
-        pane_.AppendCleanupLog(
-            recoverable_ ? recoverable_->RuleLine(tally)
-                         : RuleLine(request_.mode, tally, package ? RunningProgramOf(rule.name) : ""));
+        pane_.AppendCleanupLog(recoverable_ ? recoverable_->RuleLine(tally)
+                                            : RuleLine(request_.mode, tally, RunningProgramOf(rule.name)));
         for (const std::string& line : DatabaseLines(request_.mode, tally)) {
             pane_.AppendCleanupLog(line);
         }

@@ -12,6 +12,10 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string RunningSkipLine(const std::string& program, const std::string& rule) {
+    return "[系统状态]程序  " + program + " 正在运行，已跳过规则  " + rule + "!\r\n";
+}
+
 std::string PackageSkipLine(const RuleLibrary& library, const LibraryRule& rule, bool named,
                             const std::vector<std::string>& skip) {
     if (rule.type != "Program") {
@@ -21,8 +25,7 @@ std::string PackageSkipLine(const RuleLibrary& library, const LibraryRule& rule,
         return "[系统状态]已自动忽略关闭的规则  " + rule.name + "!\r\n";
     }
     if (Contains(skip, rule.name)) {
-        return "[系统状态]程序  " + library.PackageOf(rule).programName + " 正在运行，已跳过规则  " +
-               rule.name + "!\r\n";
+        return RunningSkipLine(library.PackageOf(rule).programName, rule.name);
     }
     return "";
 }
@@ -40,7 +43,9 @@ std::vector<RunStep> PlanRun(const RuleLibrary& library, const std::vector<std::
     for (const LibraryRule& rule : library.rules) {
         if (rule.source == RuleSource::Builtin) {
             if (only.empty() ? rule.enabled : Contains(only, rule.name)) {
-                builtin.push_back({&rule, ""});
+                builtin.push_back({&rule, Contains(skip, rule.name)
+                                              ? RunningSkipLine(library.BuiltinOf(rule).browser, rule.name)
+                                              : ""});
             }
             continue;
         }

@@ -18,8 +18,8 @@ struct RunStep {
 };
 
 // only: when not empty, only these rules run, switched on or not; the other
-// rules are left out without a line. skip: package rules passed over this
-// time because their program is running.
+// rules are left out without a line. skip: package and built-in rules passed
+// over this time because their program is running.
 std::vector<RunStep> PlanRun(const RuleLibrary& library, const std::vector<std::string>& only,
                              const std::vector<std::string>& skip = {});
 

@@ -4,6 +4,8 @@
 #include "common/folded_names.h"
 #include "platform/gbk.h"
 
+#include <algorithm>
+
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -43,6 +45,17 @@ std::vector<RunningProgram> RunningProgramsOf(const RuleLibrary& library,
                                               const std::set<std::string>& runningImages) {
     std::vector<RunningProgram> running;
     for (const RunStep& step : PlanRun(library, only)) {
+        if (step.rule->source == RuleSource::Builtin) {
+            const BuiltinRule& rule = library.BuiltinOf(*step.rule);
+            const auto process =
+                std::find_if(rule.processes.begin(), rule.processes.end(), [&](const std::u16string& image) {
+                    return runningImages.count(BareImageName(ToGbk(image))) != 0;
+                });
+            if (process != rule.processes.end()) {
+                running.push_back({rule.name, rule.browser, ToGbk(*process)});
+            }
+            continue;
+        }
         if (step.rule->source != RuleSource::Package || !step.Runs()) {
             continue;
         }

@@ -75,6 +75,37 @@ TEST(RulePageModelTest, OurGroupIsOpenFirstAndTheCategoriesClosedInTheOrderOfThe
     EXPECT_EQ(model.RowText(1), "[-] 应用程序（已开启 1/1）");
 }
 
+TEST(RulePageModelTest, BuiltInRulesStandOpenUnderTheirBrowserBeforeTheCategories) {
+    PackageRuleLines lines;
+    lines.Append("[甲][1]A 适用于：QQ");
+    std::vector<PageRule> rules = PackagePageRules(lines);
+    const std::vector<BuiltinRule> builtin = {{"Firefox 浏览历史（保留书签）", "Firefox", {u"firefox.exe"}},
+                                              {"Floorp 浏览历史（保留书签）", "Floorp", {u"floorp.exe"}}};
+    for (PageRule& rule : BuiltinPageRules(builtin, {"Floorp 浏览历史（保留书签）"})) {
+        rules.push_back(std::move(rule));
+    }
+    for (PageRule& rule : SampleRules()) {
+        if (!rule.fromPackage) {
+            rules.push_back(std::move(rule));
+        }
+    }
+    RulePageModel model;
+    model.Load(rules);
+    const Texts texts = RowTexts(model);
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(
+        Texts(texts.begin(), texts.begin() + 6),
+        (Texts{"[-] 规则包（已开启 0/1）", "[甲][1]A 适用于：QQ", "[-] Firefox（已开启 0/1）",
+               "Firefox 浏览历史（保留书签）", "[-] Floorp（已开启 1/1）", "Floorp 浏览历史（保留书签）"}));
+    EXPECT_EQ(texts[6], "[+] 应用程序（已开启 1/1）");
+    const PageRule& floorp = model.Rule(model.Rows()[5].rule);
+    EXPECT_TRUE(floorp.builtin);
+    EXPECT_EQ(floorp.index, 1);
+
+    model.SetFilter(u"firefox", true);
+    EXPECT_EQ(RowTexts(model), (Texts{"[-] Firefox（已开启 0/1）", "Firefox 浏览历史（保留书签）"}));
+}
+
 TEST(RulePageModelTest, TheFilterLooksInNamesProgramsCategoriesAndPathsWithoutCase) {
     const struct {
         const char16_t* search;

@@ -8,6 +8,7 @@
 #include "cleaner/library/builtin_rules.h"
 #include "cleaner/library/rule_library.h"
 #include "cleaner/run/cleanup_run.h"
+#include "cleaner/run/running_programs.h"
 #include "cleaner/store/config_values.h"
 #include "cleaner/store/cookie_keep_file.h"
 #include "platform/file_system.h"
@@ -18,6 +19,8 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -66,10 +69,11 @@ class BrowserDatabasesRunTest : public ::testing::Test {
         }
         return path;
     }
-    std::string Run(CleanupMode mode) {
+    std::string Run(CleanupMode mode, std::vector<std::string> skip = {}) {
         testing::RecordingUserInterface ui;
         CleanupRequest request;
         request.mode = mode;
+        request.skip = std::move(skip);
         RunCleanup(core_, ui, request);
         return ui.cleanupLog;
     }
@@ -187,6 +191,64 @@ TEST_F(BrowserDatabasesRunTest, TheHistoryRuleDeletesEveryVisitAndKeepsEveryBook
 
     ASSERT_TRUE(SwitchBuiltinRules(core_, {rule}, false));
     EXPECT_FALSE(Has(Run(CleanupMode::Analyse), rule)) << "a switched-off built-in rule does not run";
+}
+
+// A program that stays until it is ended, under the browser's image name.
+class RunningBrowser {
+  public:
+    explicit RunningBrowser(const fs::path& image) {
+        wchar_t system[MAX_PATH];
+        GetSystemDirectoryW(system, MAX_PATH);
+        std::error_code ignored;
+        fs::copy_file(fs::path(system) / "notepad.exe", image, fs::copy_options::overwrite_existing, ignored);
+        std::wstring command = L"\"" + image.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process_);
+        const std::string name = "FLOORP.EXE";
+        for (int wait = 0; started_ && wait < 500 && RunningImageNames().count(name) == 0; ++wait) {
+            Sleep(10);
+        }
+    }
+    ~RunningBrowser() {
+        if (started_) {
+            TerminateProcess(process_.hProcess, 0);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+    }
+    bool Started() const { return started_ && RunningImageNames().count("FLOORP.EXE") != 0; }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+TEST_F(BrowserDatabasesRunTest, ARunningBrowsersHistoryIsAskedAboutAndLeftAsItWas) {
+    const std::u16string places = (fs::path(firefox_).parent_path() / "places.sqlite").u16string();
+    ASSERT_TRUE(fixtures::CreateFirefoxPlaces(places));
+    const std::string rule = "Floorp 浏览历史（保留书签）";
+    ASSERT_TRUE(SwitchBuiltinRules(core_, {rule}, true));
+    const std::string placesBefore = fixtures::FileBytes(places);
+    const RunningBrowser browser(folder_.Path() + "\\floorp.exe");
+    ASSERT_TRUE(browser.Started());
+
+    const std::vector<RunningProgram> running =
+        RunningProgramsOf(ReadRuleLibrary(core_, LoadWinapp2Catalog(core_, false)), {}, RunningImageNames());
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].rule, rule);
+    EXPECT_EQ(running[0].programName, "Floorp");
+    EXPECT_EQ(running[0].processName, "floorp.exe");
+
+    const std::string skipped = Run(CleanupMode::Clean, {rule});
+    EXPECT_TRUE(Has(skipped, "[系统状态]程序  Floorp 正在运行，已跳过规则  " + rule + "!\r\n")) << skipped;
+    const std::string anyway = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(anyway, "[系统状态]规则  " + rule + "  Floorp 的数据库  " + ToGbk(places) +
+                                "：浏览器 floorp.exe 正在运行，保持原样\r\n"))
+        << anyway;
+    EXPECT_EQ(fixtures::FileBytes(places), placesBefore);
 }
 
 } // namespace
