@@ -135,6 +135,18 @@ bool Store(const CommandContext& context, const std::vector<std::string>& sites)
     return true;
 }
 
+// Stores the list, then says what changed in it; code unless the list could not be stored.
+ExitCode StoreAndReport(const CommandContext& context, const std::vector<std::string>& sites,
+                        const std::vector<std::string>& lines, ExitCode code) {
+    if (!Store(context, sites)) {
+        return ExitCode::kDoneWithProblems;
+    }
+    for (const std::string& line : lines) {
+        context.out.Line(line);
+    }
+    return code;
+}
+
 ExitCode AddKept(const CommandContext& context, const std::vector<std::string>& texts) {
     std::vector<std::string> sites;
     if (!ReadKept(context, sites)) {
@@ -154,13 +166,7 @@ ExitCode AddKept(const CommandContext& context, const std::vector<std::string>& 
             code = Worse(code, ExitCode::kRefused);
         }
     }
-    if (!Store(context, sites)) {
-        return ExitCode::kDoneWithProblems;
-    }
-    for (const std::string& line : lines) {
-        context.out.Line(line);
-    }
-    return code;
+    return StoreAndReport(context, sites, lines, code);
 }
 
 ExitCode RemoveKept(const CommandContext& context, const std::vector<std::string>& texts) {
@@ -179,13 +185,7 @@ ExitCode RemoveKept(const CommandContext& context, const std::vector<std::string
             code = Worse(code, ExitCode::kDoneWithProblems);
         }
     }
-    if (!Store(context, sites)) {
-        return ExitCode::kDoneWithProblems;
-    }
-    for (const std::string& line : lines) {
-        context.out.Line(line);
-    }
-    return code;
+    return StoreAndReport(context, sites, lines, code);
 }
 
 ExitCode ImportKept(const CommandContext& context, const std::string& file) {

@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -79,9 +80,12 @@ void RulePage::SetShown(bool shown) {
     ShowParts();
 }
 
-// The line on where rules come from takes the place of the contents box.
+// The line on where rules come from takes the place of the contents box
+// while there is no rule but the built-in ones.
 void RulePage::ShowParts() {
-    const bool empty = model_.Empty();
+    const std::vector<PageRule>& rules = model_.Rules();
+    const bool empty =
+        std::all_of(rules.begin(), rules.end(), [](const PageRule& rule) { return rule.builtin; });
     ShowWindow(contents_, shown_ && !empty ? SW_SHOW : SW_HIDE);
     for (HWND control : hint_) {
         ShowWindow(control, shown_ && empty ? SW_SHOW : SW_HIDE);
