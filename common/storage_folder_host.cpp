@@ -1,8 +1,12 @@
 #include "common/storage_folder_host.h"
 
+#include "common/folded_names.h"
 #include "common/site_name.h"
+#include "common/utf8_text.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zc {
 namespace {
@@ -54,6 +58,28 @@ std::optional<std::string> HostOfChromiumStorageFolder(std::string_view name) {
         const std::string_view after = rest->substr(port + 1);
         if (IsDigits(after.substr(0, after.find('.')))) {
             return HostOf(rest->substr(0, port));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> HostOfStorageAt(std::u16string_view path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(u'\\', start), path.size());
+        parts.push_back(Utf16ToUtf8(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string parent = FoldCase(parts[i - 1]);
+        std::optional<std::string> host;
+        if (parent == "INDEXEDDB") {
+            host = HostOfChromiumStorageFolder(parts[i]);
+        } else if (parent == "DEFAULT" && i >= 2 && FoldCase(parts[i - 2]) == "STORAGE") {
+            host = HostOfFirefoxStorageFolder(parts[i]);
+        }
+        if (host) {
+            return host;
         }
     }
     return std::nullopt;

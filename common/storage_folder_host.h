@@ -18,4 +18,9 @@ std::optional<std::string> HostOfFirefoxStorageFolder(std::string_view name);
 // "localhost". Entries of other schemes belong to no host.
 std::optional<std::string> HostOfChromiumStorageFolder(std::string_view name);
 
+// The host of the storage folder that a path lies in, below a Chromium
+// profile's "IndexedDB" or a Firefox profile's "storage\default" (letter case
+// aside): "...\IndexedDB\https_a.com_0.indexeddb.leveldb\000003.log" gives "a.com".
+std::optional<std::string> HostOfStorageAt(std::u16string_view path);
+
 } // namespace zc

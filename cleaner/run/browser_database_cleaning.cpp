@@ -2,6 +2,7 @@
 
 #include "common/cookie_database.h"
 #include "common/firefox_history.h"
+#include "common/storage_folder_host.h"
 #include "platform/gbk.h"
 
 #include <cctype>
@@ -76,11 +77,20 @@ BrowserDatabaseCleaning::BrowserDatabaseCleaning(CleanupMode mode, bool recovera
 
 bool BrowserDatabaseCleaning::Claim(const FoundFile& file) {
     const auto found = cookieFiles_.find(file.identity);
-    if (file.identity.file == 0 || found == cookieFiles_.end()) {
+    if (file.identity.file != 0 && found != cookieFiles_.end()) {
+        reached_.insert(found->second);
+        return true;
+    }
+    return KeepsStorageOf(FullPathOf(file));
+}
+
+bool BrowserDatabaseCleaning::KeepsStorageOf(const std::u16string& path) const {
+    if (kept_.IsEmpty() && !keepListUnread_) {
         return false;
     }
-    reached_.insert(found->second);
-    return true;
+    const std::optional<std::string> host = HostOfStorageAt(path);
+    // While the keep list cannot be read, every site's storage stays.
+    return host && (keepListUnread_ || kept_.Keeps(*host));
 }
 
 std::vector<std::string> BrowserDatabaseCleaning::FinishRule(RuleTally& tally) {

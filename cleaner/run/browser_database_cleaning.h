@@ -4,7 +4,8 @@
 // of its logs) stays, and after that rule's walk the rows of the sites not
 // kept are deleted from it. The built-in history rules clean the history of a
 // Firefox-family browser's places.sqlite, keeping its bookmarks. An analysis
-// counts what would go instead. Each database is cleaned once a run.
+// counts what would go instead. Each database is cleaned once a run. The
+// storage folders of kept sites stay whole, whatever rule reaches them.
 #include "cleaner/browsers/browser_profiles.h"
 #include "cleaner/engine/cleanup_report.h"
 #include "common/file_disposal.h"
@@ -33,7 +34,9 @@ class BrowserDatabaseCleaning {
                             std::set<std::string> runningImages);
 
     // True when the file stays because it is a cookie database cleaned
-    // inside, or one of its logs.
+    // inside, or one of its logs, or because it lies in the storage folder
+    // of a kept site (Chromium "IndexedDB\https_<host>_0.*", Firefox
+    // "storage\default\https+++<host>").
     bool Claim(const FoundFile& file);
     // Cleans (or counts) the databases that the rule's walk reached, adding
     // the figures to its tally; the pane lines of those left as they were.
@@ -45,6 +48,7 @@ class BrowserDatabaseCleaning {
   private:
     // Why a database stays as it was; "" when it may be changed.
     std::string Obstacle(const BrowserProfile& profile) const;
+    bool KeepsStorageOf(const std::u16string& path) const;
     void CleanCookies(const BrowserProfile& profile, RuleTally& tally, std::vector<std::string>& lines);
 
     const CleanupMode mode_;

@@ -3,6 +3,7 @@
 #include "common/site_matcher.h"
 #include "common/site_name.h"
 #include "common/storage_folder_host.h"
+#include "common/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,28 @@ TEST(StorageFolderHost, ReadsChromiumIndexedDbNames) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HostOfChromiumStorageFolder(c.name), c.host) << c.name;
+    }
+}
+
+TEST(StorageFolderHost, FindsTheStorageFolderAPathLiesIn) {
+    const struct {
+        const char16_t* path;
+        std::optional<std::string> host;
+    } cases[] = {
+        {u"\\\\?\\C:\\U\\Default\\IndexedDB\\https_mail.google.com_0.indexeddb.leveldb\\000003.log",
+         "mail.google.com"},
+        {u"C:\\U\\Default\\indexeddb\\https_a.com_0.indexeddb.blob\\1\\00\\5", "a.com"},
+        {u"C:\\P\\x.default\\storage\\default\\https+++mail.google.com\\ls\\data.sqlite", "mail.google.com"},
+        {u"C:\\P\\x.default\\Storage\\Default\\http+++localhost+8080\\idb\\1.sqlite", "localhost"},
+        {u"C:\\P\\x.default\\storage\\permanent\\https+++a.com\\ls\\data.sqlite", std::nullopt},
+        {u"C:\\P\\x.default\\default\\https+++a.com\\data", std::nullopt},
+        {u"C:\\U\\Default\\IndexedDB\\chrome-extension_abc_0.indexeddb.leveldb\\x", std::nullopt},
+        {u"C:\\U\\Default\\Cache\\https_a.com_0.indexeddb.leveldb", std::nullopt},
+        {u"C:\\U\\Default\\IndexedDB", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HostOfStorageAt(c.path), c.host) << Utf16ToUtf8(c.path);
     }
 }
 

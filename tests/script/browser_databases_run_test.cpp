@@ -154,6 +154,35 @@ TEST_F(BrowserDatabasesRunTest, ARecoverableRunLeavesTheDatabasesAsTheyWere) {
     EXPECT_FALSE(Has(run, "Cookie：删除")) << run;
 }
 
+TEST_F(BrowserDatabasesRunTest, AKeptSitesStorageFoldersStayWhateverRuleReachesThem) {
+    ASSERT_TRUE(WriteCookieKeepFile(core_, {"google.com"}));
+    const fs::path chromium = fs::path(chromium_).parent_path().parent_path() / "IndexedDB";
+    const fs::path firefox = fs::path(firefox_).parent_path() / "storage" / "default";
+    const std::vector<fs::path> kept = {chromium / "https_mail.google.com_0.indexeddb.leveldb" / "000003.log",
+                                        firefox / "https+++mail.google.com" / "ls" / "data.sqlite"};
+    const std::vector<fs::path> gone = {chromium / "https_bing.com_0.indexeddb.leveldb" / "000003.log",
+                                        firefox / "https+++example.org" / "ls" / "data.sqlite"};
+    for (const std::vector<fs::path>* files : {&kept, &gone}) {
+        for (const fs::path& file : *files) {
+            fs::create_directories(file.parent_path());
+            ASSERT_TRUE(fixtures::WriteFile(file.u16string(), "1234"));
+        }
+    }
+    testing::InstallRule(core_, "S",
+                         "RMR " + Spaced(ToGbk(chromium.wstring())) + "\r\nRMR " +
+                             Spaced(ToGbk(firefox.wstring())));
+
+    const std::string run = Run(CleanupMode::Clean);
+    EXPECT_TRUE(Has(run, "[系统状态]规则  S 已删除 2 个文件，释放 8 字节\r\n")) << run;
+    EXPECT_FALSE(Has(run, "[ERROR]")) << run;
+    for (const fs::path& file : kept) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    for (const fs::path& file : gone) {
+        EXPECT_FALSE(fs::exists(file.parent_path())) << file;
+    }
+}
+
 TEST_F(BrowserDatabasesRunTest, TheHistoryRuleDeletesEveryVisitAndKeepsEveryBookmark) {
     const std::u16string places = (fs::path(firefox_).parent_path() / "places.sqlite").u16string();
     ASSERT_TRUE(fixtures::CreateFirefoxPlaces(places));
