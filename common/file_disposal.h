@@ -41,6 +41,12 @@ inline bool DeleteFoundFile(FileTree& tree, const FoundFile& file, bool evenRead
                                : tree.RemoveOpened(file.opened);
 }
 
+// Whether this account could remove the file now.
+inline RemovalProblem CheckFoundFileRemovable(FileTree& tree, const FoundFile& file) {
+    return file.directory != 0 ? tree.CheckChildRemovable(file.directory, *file.entry)
+                               : tree.CheckOpenedRemovable(file.opened);
+}
+
 // Moves the file through its directory or its own handle into an open folder.
 inline bool MoveFoundFile(FileTree& tree, const FoundFile& file, FileTree::Handle folder,
                           const FileName& newName, const FileTree::BeforeMove& beforeMove) {
@@ -59,6 +65,8 @@ class FileDisposal {
     // A link, by a path that reaches it without resolving any name again;
     // true when it is gone.
     virtual bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) = 0;
+    // A folder the walk could not open or list, and why: what is in it stays.
+    virtual void KeepUnreadableFolder(const std::string&, const RemovalProblem&) {}
     // A file that the rule reached and that stays as a person's own.
     virtual void KeepPersonalFile(const FoundFile&) {}
     // True when the file stays because what is in it is cleaned instead (a

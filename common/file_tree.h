@@ -62,6 +62,22 @@ struct TreeEntry {
     bool readOnly = false;
 };
 
+// Why a file could not be removed (in an analysis: would not be), or a
+// folder could not be read.
+enum class RemovalFailure {
+    None,
+    NeedsAdmin, // this account may not delete it
+    InUse,      // another program holds it open
+    Other,      // the system's words say why
+};
+
+struct RemovalProblem {
+    RemovalFailure failure = RemovalFailure::None;
+    std::string message; // the system's words (program text), for Other
+
+    explicit operator bool() const { return failure != RemovalFailure::None; }
+};
+
 // A file's creation and last-write times, in 100-nanosecond steps since 1601.
 struct FileTimes {
     std::uint64_t created = 0;
@@ -121,6 +137,13 @@ class FileTree {
                             const BeforeMove& beforeMove) = 0;
     // Removes the link at the path itself, never what it leads to.
     virtual bool RemoveLink(const FileName& path) = 0;
+    // Why the last removal, move, opening or listing of an entry by this
+    // thread failed; none when the entry stayed on purpose or was gone.
+    virtual RemovalProblem LastProblem() = 0;
+    // Whether this account could remove a listed file, or an opened one,
+    // now: asked without removing anything.
+    virtual RemovalProblem CheckChildRemovable(Handle directory, const TreeEntry& entry) = 0;
+    virtual RemovalProblem CheckOpenedRemovable(Handle file) = 0;
     virtual void Close(Handle handle) = 0;
     // The directory a path leads to, every link followed; nothing when none.
     virtual std::optional<FileIdentity> DirectoryIdentity(const FileName& path) = 0;

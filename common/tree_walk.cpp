@@ -43,7 +43,12 @@ class Walker {
         const PersonalLevel personal =
             walk.personalPlaces ? walk.personalPlaces->LevelAt(top.exactPath) : PersonalLevel::None;
         frames_.push_back({top.handle, {}, 0, shown_.size(), exact_.size(), true, personal});
-        frames_.back().everythingWent = tree_.List(top.handle, frames_.back().entries);
+        // A top folder that could not be opened says why through the tree's last problem.
+        const bool listed = top.handle != 0 && tree_.List(top.handle, frames_.back().entries);
+        if (!listed) {
+            frames_.back().everythingWent = false;
+            ReportUnreadable(shown_);
+        }
     }
 
     // True when everything below the top went (and so the top may go too).
@@ -174,6 +179,7 @@ class Walker {
         const FileTree::Handle handle = tree_.OpenChildDirectory(frames_.back().handle, entry);
         std::vector<TreeEntry> entries;
         if (handle == 0 || !tree_.List(handle, entries)) {
+            ReportUnreadable(ShownPathOf(entry));
             if (handle != 0) {
                 tree_.Close(handle);
             }
@@ -199,6 +205,15 @@ class Walker {
         }
         tree_.Close(finished.handle);
         frames_.back().everythingWent = frames_.back().everythingWent && gone;
+    }
+
+    // A folder that stays because it could not be opened or listed, when the
+    // tree knows why (not when it was gone, or is no longer the folder listed).
+    void ReportUnreadable(const std::string& shownPath) {
+        const RemovalProblem problem = tree_.LastProblem();
+        if (problem) {
+            walk_.disposal.KeepUnreadableFolder(shownPath, problem);
+        }
     }
 
     void CloseOpenedFolders() {

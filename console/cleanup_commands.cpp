@@ -1,6 +1,7 @@
 // analyze and run: the analysis and the cleanup run of the page "清理",
 // with the pane lines on standard output or one JSON document.
 #include "cleaner/engine/size_text.h"
+#include "cleaner/engine/unremoved_lines.h"
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/run/running_programs.h"
 #include "cleaner/store/config_values.h"
@@ -62,23 +63,59 @@ std::string Number(std::uint64_t value) {
     return std::to_string(value);
 }
 
+const char* FailureName(RemovalFailure failure) {
+    switch (failure) {
+    case RemovalFailure::NeedsAdmin:
+        return "needsAdmin";
+    case RemovalFailure::InUse:
+        return "inUse";
+    default:
+        return "other";
+    }
+}
+
+// How many of the list's files or folders are the rule's, for the reason or for any.
+std::uint64_t CountOfRule(const std::vector<UnremovedFile>& list, std::size_t rule,
+                          std::optional<RemovalFailure> failure = std::nullopt) {
+    return static_cast<std::uint64_t>(std::count_if(list.begin(), list.end(), [&](const UnremovedFile& file) {
+        return file.rule == rule && (!failure || file.problem.failure == *failure);
+    }));
+}
+
+std::string UnremovedJson(const CleanupReport& report, const std::vector<UnremovedFile>& unremoved) {
+    std::vector<std::string> files;
+    for (const UnremovedFile& file : unremoved) {
+        files.push_back(JsonObject({{"rule", JsonString(report.rules[file.rule].name)},
+                                    {"path", JsonString(file.path)},
+                                    {"bytes", Number(file.size)},
+                                    {"reason", JsonString(FailureName(file.problem.failure))},
+                                    {"text", JsonString(RemovalReasonText(file.problem))}}));
+    }
+    return JsonArray(files);
+}
+
 std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool withFiles) {
     std::vector<std::string> rules;
-    for (const RuleTally& rule : report.rules) {
-        rules.push_back(
-            JsonObject({{"name", JsonString(rule.name)},
-                        {"files", Number(rule.files)},
-                        {"bytes", Number(rule.bytes)},
-                        {"registryItems", Number(rule.registryItems)},
-                        {"keptByList", Number(rule.keptByList)},
-                        {"keptPersonal", Number(rule.keptPersonal)},
-                        {"cookies", JsonObject({{"databases", Number(rule.cookieDatabases)},
-                                                {"sitesDeleted", Number(rule.cookieSitesDeleted)},
-                                                {"rowsDeleted", Number(rule.cookieRowsDeleted)},
-                                                {"sitesKept", Number(rule.cookieSitesKept)}})},
-                        {"history", JsonObject({{"databases", Number(rule.historyDatabases)},
-                                                {"visitsDeleted", Number(rule.visitsDeleted)},
-                                                {"bookmarksKept", Number(rule.bookmarksKept)}})}}));
+    for (std::size_t index = 0; index < report.rules.size(); ++index) {
+        const RuleTally& rule = report.rules[index];
+        rules.push_back(JsonObject(
+            {{"name", JsonString(rule.name)},
+             {"files", Number(rule.files)},
+             {"bytes", Number(rule.bytes)},
+             {"registryItems", Number(rule.registryItems)},
+             {"keptByList", Number(rule.keptByList)},
+             {"keptPersonal", Number(rule.keptPersonal)},
+             {"needsAdmin", Number(CountOfRule(report.unremoved, index, RemovalFailure::NeedsAdmin))},
+             {"inUse", Number(CountOfRule(report.unremoved, index, RemovalFailure::InUse))},
+             {"otherFailures", Number(CountOfRule(report.unremoved, index, RemovalFailure::Other))},
+             {"unreadFolders", Number(CountOfRule(report.unreadFolders, index))},
+             {"cookies", JsonObject({{"databases", Number(rule.cookieDatabases)},
+                                     {"sitesDeleted", Number(rule.cookieSitesDeleted)},
+                                     {"rowsDeleted", Number(rule.cookieRowsDeleted)},
+                                     {"sitesKept", Number(rule.cookieSitesKept)}})},
+             {"history", JsonObject({{"databases", Number(rule.historyDatabases)},
+                                     {"visitsDeleted", Number(rule.visitsDeleted)},
+                                     {"bookmarksKept", Number(rule.bookmarksKept)}})}}));
     }
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.3f", report.seconds);
@@ -86,6 +123,7 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         {"rules", JsonArray(rules)},
         {"files", Number(report.TotalFiles())},
         {"bytes", Number(report.TotalBytes())},
+        {"unremoved", Number(report.unremoved.size())},
         {"errors", Number(static_cast<std::uint64_t>(pane.errors))},
         {"stopped", JsonBool(report.stopped)},
         {"seconds", seconds},
@@ -103,6 +141,8 @@ std::string ReportJson(const CleanupReport& report, const PaneOutput& pane, bool
         };
         members.push_back({"details", filesJson(report.files)});
         members.push_back({"keptPersonal", filesJson(report.keptPersonal)});
+        members.push_back({"unremovedFiles", UnremovedJson(report, report.unremoved)});
+        members.push_back({"unreadFolders", UnremovedJson(report, report.unreadFolders)});
         std::vector<std::string> registry;
         for (const RemovedRegistryItem& item : report.registry) {
             registry.push_back(JsonObject(
@@ -148,10 +188,12 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
         return ExitCode::kRefused;
     }
     std::vector<std::string> skip;
+    std::shared_ptr<const Winapp2Catalog> detected;
     if (mode == CleanupMode::Clean && !context.HasOption("--force")) {
-        const RuleLibrary library = ReadRuleLibrary(context.core, LoadWinapp2Catalog(context.core, false));
-        for (const RunningProgram& program :
-             RunningProgramsOf(library, context.line.operands, RunningImageNames())) {
+        // Which library entries apply decides which of them run: the run reuses this detection.
+        detected = LoadWinapp2Catalog(context.core, true);
+        for (const RunningProgram& program : RunningProgramsOf(ReadRuleLibrary(context.core, detected),
+                                                               context.line.operands, RunningImageNames())) {
             skip.push_back(program.rule);
         }
     }
@@ -159,7 +201,7 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     stopRequested = false;
     SetConsoleCtrlHandler(StopOnBreak, TRUE);
     const CleanupReport report = RunCleanup(
-        context.core, pane, {mode, &stopRequested, context.line.operands, skip, nullptr, olderThanDays});
+        context.core, pane, {mode, &stopRequested, context.line.operands, skip, detected, olderThanDays});
     SetConsoleCtrlHandler(StopOnBreak, FALSE);
     if (!skip.empty()) {
         context.out.ErrorLine("有规则因其程序正在运行而被跳过；要仍然清理它们，请加 --force。");
@@ -175,8 +217,18 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
         for (const RemovedRegistryItem& item : report.registry) {
             context.out.Line(report.rules[item.rule].name + "\t" + item.text + "\t注册表");
         }
+        for (const UnremovedFile& file : report.unremoved) {
+            context.out.Line(report.rules[file.rule].name + "\t" + file.path + "\t" +
+                             FormatByteSize(file.size) + "\t" + RemovalReasonText(file.problem));
+        }
+        for (const UnremovedFile& folder : report.unreadFolders) {
+            context.out.Line(report.rules[folder.rule].name + "\t" + folder.path + "\t文件夹\t" +
+                             RemovalReasonText(folder.problem));
+        }
     }
-    return pane.errors > 0 || report.stopped || report.recordFailed || !skip.empty()
+    const bool failed =
+        mode == CleanupMode::Clean && !(report.unremoved.empty() && report.unreadFolders.empty());
+    return failed || pane.errors > 0 || report.stopped || report.recordFailed || !skip.empty()
                ? ExitCode::kDoneWithProblems
                : ExitCode::kDone;
 }

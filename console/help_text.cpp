@@ -15,7 +15,7 @@ const CommandOption kGlobalOptions[] = {
 
 constexpr const char* kExitCodes = "退出代码：\r\n"
                                    "  0  完成\r\n"
-                                   "  1  完成，但有规则名称不存在、脚本有错误或输出未能写完\r\n"
+                                   "  1  完成，但有文件未能删除、规则名称不存在、脚本有错误或输出未能写完\r\n"
                                    "  2  用法错误（analyze 和 run 的规则名称不存在也是），或规则包被拒绝\r\n"
                                    "  3  Zephon Cleaner 或另一个 zc 正在使用此程序文件夹\r\n"
                                    "  4  程序文件夹的路径中有 GBK 无法表示的字符";

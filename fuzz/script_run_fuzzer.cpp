@@ -32,7 +32,9 @@
 // a tree some hundreds of levels deep, and a person's documents folder with a
 // chat store in it, reached also through a link: there a file of a personal
 // type goes only when the rule names it (a mask that names its type, or RMF
-// its whole path), and nothing in the chat store goes.
+// its whole path), and nothing in the chat store goes. Files this account may
+// not delete or another program holds, and a folder it may not list, never go
+// and are never counted; the analysis names only them as what could not go.
 #include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/script/script_interpreter.h"
 #include "cleaner/script/variables.h"
@@ -66,6 +68,16 @@ const char* const kFinalPathHidden[] = {"C:\\data\\vdisk", "C:\\data\\vfile.log"
 // A browser's database and its log, which a run cleans inside: they never go.
 const char* const kCleanedInside[] = {"C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Cookies",
                                       "C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Cookies-wal"};
+
+// What this account may not remove (a file, one held by another program, a
+// folder it may not list either) and the file in that folder.
+const struct {
+    const char* path;
+    zc::RemovalFailure why;
+} kDenied[] = {{"C:\\data\\admin.txt", zc::RemovalFailure::NeedsAdmin},
+               {"C:\\data\\sub\\held.tmp", zc::RemovalFailure::InUse},
+               {"C:\\data\\locked", zc::RemovalFailure::NeedsAdmin}};
+constexpr char kInDeniedFolder[] = "C:\\data\\locked\\l.txt";
 
 void BuildMachine(MemoryScriptHost& host) {
     MemoryFiles& files = host.files;
@@ -119,6 +131,12 @@ void BuildMachine(MemoryScriptHost& host) {
     files.AddFile("C:\\data\\vfile.log");
     for (const char* hidden : kFinalPathHidden) {
         files.HideFinalPath(hidden);
+    }
+    for (const char* file : {"C:\\data\\admin.txt", "C:\\data\\sub\\held.tmp", kInDeniedFolder}) {
+        files.AddFile(file);
+    }
+    for (const auto& denied : kDenied) {
+        files.Deny(denied.path, denied.why);
     }
     files.AddFile("C:\\Users\\tester\\AppData\\Local\\Browser\\Network\\Other.tmp");
     for (const char* database : kCleanedInside) {
@@ -520,9 +538,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(zc::FoldCase(removal.removed) != zc::FoldCase(database));
         }
     }
+    for (const zc::UnremovedFile& file : report.unremoved) {
+        const std::string path = zc::FoldCase(analysed.files.EntryPath(file.path).value_or(""));
+        FUZZ_CHECK(std::any_of(std::begin(kDenied), std::end(kDenied),
+                               [&](const auto& denied) { return path == zc::FoldCase(denied.path); }));
+    }
+    for (const zc::UnremovedFile& folder : report.unreadFolders) {
+        FUZZ_CHECK(zc::FoldCase(analysed.files.EntryPath(folder.path).value_or("")) == "C:\\DATA\\LOCKED");
+    }
     for (const Removal& removal : host.files.Removals()) {
         FUZZ_CHECK(removal.kind != Removal::Kind::File ||
                    countedFiles.count(zc::FoldCase(removal.removed)) == 1);
+        for (const auto& denied : kDenied) {
+            FUZZ_CHECK(!IsBelow(zc::FoldCase(removal.removed), zc::FoldCase(denied.path)) &&
+                       zc::FoldCase(removal.removed) != zc::FoldCase(denied.path));
+        }
         FUZZ_CHECK(!KeptByList(removal.removed, removal.kind == Removal::Kind::File));
     }
 

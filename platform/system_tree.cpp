@@ -87,6 +87,59 @@ HANDLE OpenRelative(HANDLE directory, const FileName& name, ACCESS_MASK access, 
     return handle;
 }
 
+using RtlNtStatusToDosErrorRoutine = ULONG(NTAPI*)(NTSTATUS);
+
+// The Windows error code of a status of the native calls.
+DWORD ErrorOfStatus(NTSTATUS status) {
+    static const RtlNtStatusToDosErrorRoutine routine =
+        reinterpret_cast<RtlNtStatusToDosErrorRoutine>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+    return routine ? routine(status) : ERROR_GEN_FAILURE;
+}
+
+// The error of the last removal or move of a file by this thread; 0 when the
+// file stayed on purpose or was gone already.
+thread_local DWORD lastRemovalError = 0;
+
+// Records why a removal or move fails and gives false.
+bool FailsWith(DWORD error) {
+    lastRemovalError = error;
+    return false;
+}
+
+// The system's own words for an error, in program text.
+std::string SystemMessageOf(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text != nullptr ? text : L"", length);
+    LocalFree(text);
+    while (!message.empty() &&
+           (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    return message.empty() ? "错误 " + std::to_string(error) : ToGbk(message);
+}
+
+RemovalProblem ProblemOf(DWORD error) {
+    switch (error) {
+    case ERROR_SUCCESS:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return {};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return {RemovalFailure::NeedsAdmin, ""};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return {RemovalFailure::InUse, ""};
+    default:
+        return {RemovalFailure::Other, SystemMessageOf(error)};
+    }
+}
+
 // NtSetInformationFile: a rename into a folder given by handle, which the
 // documented SetFileInformationByHandle does not promise to pass on.
 using NtSetInformationFileRoutine = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG,
@@ -119,8 +172,9 @@ bool RenameInto(HANDLE file, HANDLE folder, const FileName& newName) {
     rename->FileNameLength = nameBytes;
     std::copy(newName.begin(), newName.end(), reinterpret_cast<char16_t*>(rename->FileName));
     IO_STATUS_BLOCK status{};
-    return setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) ==
-           0;
+    const NTSTATUS result =
+        setInformation(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
+    return result == 0 || FailsWith(ErrorOfStatus(result));
 }
 
 // A file opened by itself: its times and attributes are read through its handle.
@@ -150,7 +204,8 @@ bool MarkForDeletion(HANDLE handle, bool evenReadOnly = false) {
         return true;
     }
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) ||
+           FailsWith(GetLastError());
 }
 
 std::uint64_t IndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
@@ -225,9 +280,11 @@ bool IsVolumeRootPath(const FileName& finalPath) {
 // Whether the listed file is gone from its directory once the handle that
 // marked it is closed. A mark is no deletion: a file another program holds
 // open stays pending until it lets go, and a handle may take the mark for a
-// file its account cannot delete, which then stays (Wine does so).
+// file its account cannot delete, which then stays (Wine does so; Windows
+// refuses the open instead): both are failures, with their reasons.
 bool IsGone(HANDLE directory, const TreeEntry& entry) {
     constexpr NTSTATUS kStatusObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034L);
+    constexpr NTSTATUS kStatusDeletePending = static_cast<NTSTATUS>(0xC0000056L);
     HANDLE file = nullptr;
     const NTSTATUS status = OpenRelativeWithStatus(directory, entry.name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                                    FILE_NON_DIRECTORY_FILE | kOpenForWalk, file);
@@ -235,12 +292,13 @@ bool IsGone(HANDLE directory, const TreeEntry& entry) {
         return true;
     }
     if (!file) {
-        return false; // pending, or nothing known
+        return FailsWith(status == kStatusDeletePending ? ERROR_SHARING_VIOLATION : ErrorOfStatus(status));
     }
     // Another file of the same name made since is not the one removed.
     const std::optional<AttributesAndIndex> information = AttributesAndIndexOf(file);
     CloseHandle(file);
-    return information && entry.file != 0 && information->index != entry.file;
+    return (information && entry.file != 0 && information->index != entry.file) ||
+           FailsWith(ERROR_ACCESS_DENIED);
 }
 
 class WindowsTree : public FileTree {
@@ -259,6 +317,7 @@ class WindowsTree : public FileTree {
         }
         BY_HANDLE_FILE_INFORMATION information;
         if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) {
+            lastRemovalError = GetLastError();
             if (handle != INVALID_HANDLE_VALUE) {
                 CloseHandle(handle);
             }
@@ -296,11 +355,14 @@ class WindowsTree : public FileTree {
         HANDLE handle =
             OpenRelative(AsHandle(directory), entry.name, kListAndDelete, FILE_DIRECTORY_FILE | kOpenForWalk);
         if (!handle) {
-            handle = OpenRelative(AsHandle(directory), entry.name, kList, FILE_DIRECTORY_FILE | kOpenForWalk);
+            const NTSTATUS status = OpenRelativeWithStatus(AsHandle(directory), entry.name, kList,
+                                                           FILE_DIRECTORY_FILE | kOpenForWalk, handle);
+            lastRemovalError = handle ? 0 : ErrorOfStatus(status);
         }
         if (!handle) {
             return 0;
         }
+        lastRemovalError = 0;
         // Still the plain folder that was listed, not a link put in its place.
         const std::optional<AttributesAndIndex> information = AttributesAndIndexOf(handle);
         if (!information || (information->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
@@ -326,15 +388,22 @@ class WindowsTree : public FileTree {
                 at += found.NextEntryOffset;
             }
         }
-        return GetLastError() == ERROR_NO_MORE_FILES;
+        const DWORD error = GetLastError();
+        lastRemovalError = error == ERROR_NO_MORE_FILES ? 0 : error;
+        return error == ERROR_NO_MORE_FILES;
     }
 
     bool RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) override {
+        lastRemovalError = 0;
+        if (entry.readOnly && !evenReadOnly) {
+            return false; // stays on purpose
+        }
         const ACCESS_MASK access = DELETE | SYNCHRONIZE | (evenReadOnly ? FILE_WRITE_ATTRIBUTES : 0);
-        const HANDLE file =
-            OpenRelative(AsHandle(directory), entry.name, access, FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        HANDLE file = nullptr;
+        const NTSTATUS status = OpenRelativeWithStatus(AsHandle(directory), entry.name, access,
+                                                       FILE_NON_DIRECTORY_FILE | kOpenForWalk, file);
         if (!file) {
-            return false;
+            return FailsWith(ErrorOfStatus(status));
         }
         bool marked = MarkForDeletion(file, evenReadOnly);
         if (!marked && evenReadOnly) {
@@ -347,19 +416,53 @@ class WindowsTree : public FileTree {
         return marked && IsGone(AsHandle(directory), entry);
     }
 
-    bool RemoveOpened(Handle handle) override { return MarkForDeletion(AsHandle(handle)); }
+    // A handle of 0 is a target that could not be opened: the opening said why.
+    bool RemoveOpened(Handle handle) override {
+        if (handle == 0) {
+            return false;
+        }
+        lastRemovalError = 0;
+        return MarkForDeletion(AsHandle(handle));
+    }
+
+    RemovalProblem LastProblem() override { return ProblemOf(lastRemovalError); }
+
+    RemovalProblem CheckChildRemovable(Handle directory, const TreeEntry& entry) override {
+        HANDLE file = nullptr;
+        const NTSTATUS status = OpenRelativeWithStatus(AsHandle(directory), entry.name, DELETE | SYNCHRONIZE,
+                                                       FILE_NON_DIRECTORY_FILE | kOpenForWalk, file);
+        if (!file) {
+            return ProblemOf(ErrorOfStatus(status));
+        }
+        CloseHandle(file);
+        return {};
+    }
+
+    RemovalProblem CheckOpenedRemovable(Handle opened) override {
+        if (opened == 0) {
+            return ProblemOf(lastRemovalError);
+        }
+        const HANDLE file = ReOpenFile(AsHandle(opened), DELETE, kShareAll, FILE_FLAG_OPEN_REPARSE_POINT);
+        if (file == INVALID_HANDLE_VALUE) {
+            return ProblemOf(GetLastError());
+        }
+        CloseHandle(file);
+        return {};
+    }
 
     bool MoveChildFile(Handle directory, const TreeEntry& entry, Handle folder, const FileName& newName,
                        const BeforeMove& beforeMove) override {
+        lastRemovalError = 0;
         // The listing, moments old, tells the times and attributes: one call
         // less per file than asking the open file.
         if (entry.readOnly) {
             return false;
         }
-        const HANDLE file = OpenRelative(AsHandle(directory), entry.name, DELETE | SYNCHRONIZE,
-                                         FILE_NON_DIRECTORY_FILE | kOpenForWalk);
+        HANDLE file = nullptr;
+        const NTSTATUS status = OpenRelativeWithStatus(AsHandle(directory), entry.name, DELETE | SYNCHRONIZE,
+                                                       FILE_NON_DIRECTORY_FILE | kOpenForWalk, file);
         if (!file) {
-            return false;
+            return FailsWith(ErrorOfStatus(status));
         }
         const bool moved =
             beforeMove({entry.created, entry.lastWritten}) && RenameInto(file, AsHandle(folder), newName);
@@ -369,6 +472,10 @@ class WindowsTree : public FileTree {
 
     bool MoveOpened(Handle file, Handle folder, const FileName& newName,
                     const BeforeMove& beforeMove) override {
+        if (file == 0) {
+            return false;
+        }
+        lastRemovalError = 0;
         return MoveOpenFile(AsHandle(file), AsHandle(folder), newName, beforeMove);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 // What a cleanup run deleted, or what an analysis found it would delete.
+#include "common/file_tree.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,11 +54,23 @@ struct RemovedRegistryItem {
     std::string text;
 };
 
+// A file that a run could not remove (in an analysis: would not be able
+// to), and why.
+struct UnremovedFile {
+    std::size_t rule; // index into CleanupReport::rules
+    std::string path;
+    std::uint64_t size;
+    RemovalProblem problem;
+};
+
 struct CleanupReport {
     std::vector<RuleTally> rules; // every rule whose script ran, in order
     std::vector<RemovedFile> files;
     std::vector<RemovedRegistryItem> registry;
     std::vector<RemovedFile> keptPersonal; // each once for each rule that kept it
+    std::vector<UnremovedFile> unremoved;
+    // Folders that could not be opened or listed (size 0): what is in them stayed.
+    std::vector<UnremovedFile> unreadFolders;
     bool stopped = false;
     bool recordFailed = false; // the run's record is missing or incomplete
     double seconds = 0;

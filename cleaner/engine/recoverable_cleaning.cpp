@@ -2,6 +2,7 @@
 
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/size_text.h"
+#include "cleaner/engine/unremoved_lines.h"
 
 #include <algorithm>
 
@@ -39,7 +40,8 @@ std::string RecoverableCleaning::TotalLine(const CleanupReport& report, const st
         bytes += run.HeldBytes();
     }
     return "[系统状态]本次清理共移入隔离区 " + FilesAndSize(report.TotalFiles(), report.TotalBytes()) +
-           "，用时 " + seconds + " 秒；隔离区现有 " + FilesAndSize(files, bytes) + "\r\n";
+           UnremovedTotalPart(CleanupMode::Clean, report) + "，用时 " + seconds + " 秒；隔离区现有 " +
+           FilesAndSize(files, bytes) + "\r\n";
 }
 
 std::vector<std::string> RulesMovedInRecord(const std::string& recordText) {

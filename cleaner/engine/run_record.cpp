@@ -124,6 +124,14 @@ void RunRecord::AddFile(const std::string& path, std::uint64_t size) {
     Write(path + "\t" + std::to_string(size) + "\r\n");
 }
 
+void RunRecord::AddUnremovedFile(const std::string& path, std::uint64_t size, const std::string& reason) {
+    Write("[未能删除]" + path + "\t" + std::to_string(size) + "\t" + reason + "\r\n");
+}
+
+void RunRecord::AddUnreadFolder(const std::string& path, const std::string& reason) {
+    Write("[无法读取]" + path + "\t" + reason + "\r\n");
+}
+
 void RunRecord::AddRegistryItem(const std::string& text) {
     Write("[注册表]" + text + "\r\n");
 }

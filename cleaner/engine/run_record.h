@@ -28,6 +28,8 @@ class RunRecord : public RemovalRecord {
     // Each text is in the file when the call returns.
     void AddPaneText(const std::string& text);
     void AddFile(const std::string& path, std::uint64_t size) override;
+    void AddUnremovedFile(const std::string& path, std::uint64_t size, const std::string& reason) override;
+    void AddUnreadFolder(const std::string& path, const std::string& reason) override;
     // A registry key or value the run deleted.
     void AddRegistryItem(const std::string& text);
     // The .reg file beside the record that holds what the run deletes from

@@ -1,5 +1,6 @@
 #include "cleaner/engine/tallying_disposal.h"
 
+#include "cleaner/engine/unremoved_lines.h"
 #include "common/folded_names.h"
 
 #include <numeric>
@@ -40,22 +41,64 @@ void TallyingDisposal::KeepPersonalFile(const FoundFile& file) {
     }
 }
 
-bool TallyingDisposal::Dispose(FileTree& tree, const FoundFile& file) {
+bool TallyingDisposal::Dispose(FileTree& tree, const FoundFile& file, RemovalProblem& problem) {
     if (quarantine_ == nullptr) {
-        return DeleteFoundFile(tree, file, false);
+        if (DeleteFoundFile(tree, file, false)) {
+            return true;
+        }
+        problem = tree.LastProblem();
+        return false;
     }
     const QuarantineOutcome outcome = quarantine_->Take(tree, file);
     if (outcome == QuarantineOutcome::NoQuarantine) {
         ++report_.rules.back().keptWithoutQuarantine;
     } else if (outcome == QuarantineOutcome::Refused) {
         ++report_.rules.back().keptForForeignQuarantine;
+    } else if (outcome == QuarantineOutcome::Stayed) {
+        problem = tree.LastProblem();
     }
     return outcome == QuarantineOutcome::Moved;
 }
 
+void TallyingDisposal::AddUnremoved(FoundFile& file, RemovalProblem problem) {
+    if (record_ != nullptr) {
+        record_->AddUnremovedFile(file.path, file.size, RemovalReasonText(problem));
+    }
+    report_.unremoved.push_back(
+        {report_.rules.size() - 1, std::move(file.path), file.size, std::move(problem)});
+}
+
+void TallyingDisposal::KeepUnreadableFolder(const std::string& path, const RemovalProblem& problem) {
+    const std::size_t rule = report_.rules.size() - 1;
+    for (auto folder = report_.unreadFolders.rbegin();
+         folder != report_.unreadFolders.rend() && folder->rule == rule; ++folder) {
+        if (folder->path == path) {
+            return; // another line of the rule met it already
+        }
+    }
+    if (record_ != nullptr) {
+        record_->AddUnreadFolder(path, RemovalReasonText(problem));
+    }
+    report_.unreadFolders.push_back({rule, path, 0, problem});
+}
+
 bool TallyingDisposal::RemoveFile(FileTree& tree, FoundFile file) {
-    if (mode_ == CleanupMode::Clean ? !Dispose(tree, file) : CountedBefore(file)) {
-        return mode_ == CleanupMode::Analyse;
+    RemovalProblem problem;
+    if (mode_ == CleanupMode::Analyse) {
+        // A run leaves a read-only file as it is.
+        if (file.entry != nullptr && file.entry->readOnly) {
+            return false;
+        }
+        if (CountedBefore(file)) {
+            return true;
+        }
+        problem = CheckFoundFileRemovable(tree, file);
+    } else if (!Dispose(tree, file, problem) && !problem) {
+        return false;
+    }
+    if (problem) {
+        AddUnremoved(file, std::move(problem));
+        return false;
     }
     if (record_ != nullptr) {
         record_->AddFile(file.path, file.size);

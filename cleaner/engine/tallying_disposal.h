@@ -17,6 +17,10 @@ class RemovalRecord {
   public:
     virtual ~RemovalRecord() = default;
     virtual void AddFile(const std::string& path, std::uint64_t size) = 0;
+    // A file the run could not remove, and the reason's words.
+    virtual void AddUnremovedFile(const std::string& path, std::uint64_t size, const std::string& reason) = 0;
+    // A folder it could not read, and the reason's words.
+    virtual void AddUnreadFolder(const std::string& path, const std::string& reason) = 0;
 };
 
 class TallyingDisposal : public FileDisposal {
@@ -37,11 +41,14 @@ class TallyingDisposal : public FileDisposal {
     void CleanInsideWith(std::function<bool(const FoundFile&)> claim) { cleansInside_ = std::move(claim); }
 
     // An analysis counts a file once, however many lines name it: the run
-    // would find it gone at the second.
+    // would find it gone at the second. A file that could not go (in an
+    // analysis: that this account could not remove now) is reported with
+    // its reason instead; one that stays on purpose (read-only) is not.
     bool RemoveFile(FileTree& tree, FoundFile file) override;
     // An analysis removes nothing and answers that the run could.
     bool RemoveDirectory(FileTree& tree, FileTree::Handle directory, const std::string& path) override;
     bool RemoveLink(FileTree& tree, const FileName& exactPath, const std::string& path) override;
+    void KeepUnreadableFolder(const std::string& path, const RemovalProblem& problem) override;
     // Counted once for the rule, however many of its lines reach it.
     void KeepPersonalFile(const FoundFile& file) override;
     bool CleansInside(const FoundFile& file) override { return cleansInside_ && cleansInside_(file); }
@@ -49,7 +56,9 @@ class TallyingDisposal : public FileDisposal {
 
   private:
     bool CountedBefore(const FoundFile& file);
-    bool Dispose(FileTree& tree, const FoundFile& file);
+    // True when the file went; else problem says why, none when it stayed on purpose.
+    bool Dispose(FileTree& tree, const FoundFile& file, RemovalProblem& problem);
+    void AddUnremoved(FoundFile& file, RemovalProblem problem);
 
     const CleanupMode mode_;
     CleanupReport& report_;

@@ -4,6 +4,7 @@
 #include "cleaner/engine/run_record.h"
 #include "cleaner/engine/size_text.h"
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/engine/unremoved_lines.h"
 #include "cleaner/browsers/browser_profiles.h"
 #include "cleaner/run/browser_database_cleaning.h"
 #include "cleaner/store/cookie_keep_file.h"
@@ -186,6 +187,9 @@ class CleanupSession {
         }
         pane_.AppendCleanupLog(recoverable_ ? recoverable_->RuleLine(tally)
                                             : RuleLine(request_.mode, tally, RunningProgramOf(rule.name)));
+        for (const std::string& line : UnremovedLines(request_.mode, report_, report_.rules.size() - 1)) {
+            pane_.AppendCleanupLog(line);
+        }
         for (const std::string& line : DatabaseLines(request_.mode, tally)) {
             pane_.AppendCleanupLog(line);
         }

@@ -1,6 +1,7 @@
 #include "cleaner/run/run_lines.h"
 
 #include "cleaner/engine/size_text.h"
+#include "cleaner/engine/unremoved_lines.h"
 #include "common/user_keep.h"
 #include "platform/gbk.h"
 
@@ -58,10 +59,11 @@ std::vector<std::string> DatabaseLines(CleanupMode mode, const RuleTally& rule) 
 std::string TotalLine(CleanupMode mode, const CleanupReport& report) {
     if (mode == CleanupMode::Analyse) {
         return "[分析]合计：" + FormatCount(report.TotalFiles()) + " 个文件，可释放 " +
-               FormatByteSize(report.TotalBytes()) + "\r\n";
+               FormatByteSize(report.TotalBytes()) + UnremovedTotalPart(mode, report) + "\r\n";
     }
     return "[系统状态]本次清理共删除 " + FormatCount(report.TotalFiles()) + " 个文件，释放 " +
-           FormatByteSize(report.TotalBytes()) + "，用时 " + FormatSeconds(report.seconds) + " 秒\r\n";
+           FormatByteSize(report.TotalBytes()) + UnremovedTotalPart(mode, report) + "，用时 " +
+           FormatSeconds(report.seconds) + " 秒\r\n";
 }
 
 std::string RuleStatus(CleanupMode mode, const std::string& name, int position, int count) {

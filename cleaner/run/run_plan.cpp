@@ -1,5 +1,6 @@
 #include "cleaner/run/run_plan.h"
 
+#include "cleaner/library/winapp2_programs.h"
 #include "platform/gbk.h"
 
 #include <algorithm>
@@ -26,6 +27,18 @@ std::string PackageSkipLine(const RuleLibrary& library, const LibraryRule& rule,
     }
     if (Contains(skip, rule.name)) {
         return RunningSkipLine(library.PackageOf(rule).programName, rule.name);
+    }
+    return "";
+}
+
+std::string EntrySkipLine(const RuleLibrary& library, const LibraryRule& rule,
+                          const std::vector<std::string>& skip) {
+    if (!rule.appliesHere) {
+        return "[系统状态]规则  " + rule.name + " 不适用于本机，已自动忽略!\r\n";
+    }
+    if (Contains(skip, rule.name)) {
+        const std::optional<EntryProgram> program = ProgramOfEntry(library.EntryOf(rule));
+        return RunningSkipLine(program ? program->name : rule.name, rule.name);
     }
     return "";
 }
@@ -61,9 +74,7 @@ std::vector<RunStep> PlanRun(const RuleLibrary& library, const std::vector<std::
             only.empty() ? rule.enabled
                          : std::find(namedEntries.begin(), namedEntries.end(), name) != namedEntries.end();
         if (chosen) {
-            entries.push_back(
-                {&rule,
-                 rule.appliesHere ? "" : "[系统状态]规则  " + rule.name + " 不适用于本机，已自动忽略!\r\n"});
+            entries.push_back({&rule, EntrySkipLine(library, rule, skip)});
         }
     }
     // The entries passed over are said before the first entry runs.

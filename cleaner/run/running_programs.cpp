@@ -1,5 +1,6 @@
 #include "cleaner/run/running_programs.h"
 
+#include "cleaner/library/winapp2_programs.h"
 #include "cleaner/run/run_plan.h"
 #include "common/folded_names.h"
 #include "platform/gbk.h"
@@ -16,6 +17,15 @@ namespace {
 std::string BareImageName(const std::string& processName) {
     const std::size_t separator = processName.find_last_of("\\/");
     return FoldCase(separator == std::string::npos ? processName : processName.substr(separator + 1));
+}
+
+// The first of the images that runs; none when none does.
+const std::u16string* RunningProcess(const std::vector<std::u16string>& images,
+                                     const std::set<std::string>& runningImages) {
+    const auto found = std::find_if(images.begin(), images.end(), [&](const std::u16string& image) {
+        return runningImages.count(BareImageName(ToGbk(image))) != 0;
+    });
+    return found == images.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -47,12 +57,17 @@ std::vector<RunningProgram> RunningProgramsOf(const RuleLibrary& library,
     for (const RunStep& step : PlanRun(library, only)) {
         if (step.rule->source == RuleSource::Builtin) {
             const BuiltinRule& rule = library.BuiltinOf(*step.rule);
-            const auto process =
-                std::find_if(rule.processes.begin(), rule.processes.end(), [&](const std::u16string& image) {
-                    return runningImages.count(BareImageName(ToGbk(image))) != 0;
-                });
-            if (process != rule.processes.end()) {
+            if (const std::u16string* process = RunningProcess(rule.processes, runningImages)) {
                 running.push_back({rule.name, rule.browser, ToGbk(*process)});
+            }
+            continue;
+        }
+        if (step.rule->source == RuleSource::Winapp2) {
+            const std::optional<EntryProgram> program = ProgramOfEntry(library.EntryOf(*step.rule));
+            const std::u16string* process =
+                program && step.Runs() ? RunningProcess(program->processes, runningImages) : nullptr;
+            if (process != nullptr) {
+                running.push_back({step.rule->name, program->name, ToGbk(*process)});
             }
             continue;
         }

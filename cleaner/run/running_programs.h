@@ -22,8 +22,9 @@ std::set<std::string> RunningImageNames();
 
 // Of the package rules that a run of only (all switched-on rules when empty)
 // goes through, those whose main process is among the running images, and
-// the built-in rules whose browser runs; the process name is compared as a
-// bare file name without regard to case.
+// the built-in rules and Winapp2 entries whose browser (or mail program)
+// runs; the process name is compared as a bare file name without regard to
+// case.
 std::vector<RunningProgram> RunningProgramsOf(const RuleLibrary& library,
                                               const std::vector<std::string>& only,
                                               const std::set<std::string>& runningImages);

@@ -108,6 +108,12 @@ class MemoryFiles : public FileTree {
     // Opening the file or directory gives no final path, as on drives whose
     // driver cannot tell it.
     bool HideFinalPath(const std::string& path);
+    // Removing or moving the file fails, and a check of it says so, as for
+    // a file this account may not delete or another program holds open; a
+    // directory so denied cannot be listed either.
+    bool Deny(const std::string& path, RemovalFailure why);
+    // The words a refusal for RemovalFailure::Other carries.
+    static constexpr const char* kOtherRemovalMessage = "设备未就绪。";
     // A directory junction: lists as a directory and a link, and leads to
     // targetPath, which need not exist.
     bool AddLink(const std::string& path, const std::string& targetPath);
@@ -157,6 +163,9 @@ class MemoryFiles : public FileTree {
                     const BeforeMove& beforeMove) override;
     // Removes a link only, never its target.
     bool RemoveLink(const FileName& path) override;
+    RemovalProblem LastProblem() override { return lastRemovalProblem_; }
+    RemovalProblem CheckChildRemovable(Handle directory, const TreeEntry& entry) override;
+    RemovalProblem CheckOpenedRemovable(Handle file) override;
     void Close(Handle handle) override;
     std::optional<FileIdentity> DirectoryIdentity(const FileName& path) override;
     FileName FromText(const std::string& text) override;
@@ -174,6 +183,8 @@ class MemoryFiles : public FileTree {
     Node* NewChild(Node& parent, const std::string& name, Removal::Kind kind);
     void Remove(const std::string& requested, Located& found);
     void Detach(Node& node, Removal removal);
+    // False, and why, when the node may not be removed or moved.
+    bool Removable(const Node& node);
     bool MoveInto(Node* file, Handle folder, const FileName& newName, const BeforeMove& beforeMove);
     Node* Resolved(const std::string& path);
     Node* ExactPath(const FileName& path);
@@ -187,6 +198,7 @@ class MemoryFiles : public FileTree {
     std::vector<Node*> handles_;
     std::uint64_t lastNumber_ = 0;
     std::vector<Removal> removals_;
+    RemovalProblem lastRemovalProblem_;
     std::string currentDirectory_ = "C:\\work";
 };
 

@@ -68,6 +68,7 @@ struct MemoryFiles::Node {
     bool readOnly = false;
     bool cloudPlaceholder = false;
     bool finalPathHidden = false;
+    RemovalFailure denied = RemovalFailure::None; // why removals and moves of it fail
     std::uint64_t size = 0;
     FileTimes times;
     std::uint64_t number = 0;

@@ -143,8 +143,9 @@ FileTree::Handle MemoryFiles::OpenChildDirectory(Handle directory, const TreeEnt
 }
 
 bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
+    lastRemovalProblem_ = {};
     const Node* node = HandleNode(directory);
-    if (!node || node->kind != Kind::Directory) {
+    if (!node || node->kind != Kind::Directory || !Removable(*node)) {
         return false;
     }
     std::vector<const Node*> children;
@@ -161,10 +162,44 @@ bool MemoryFiles::List(Handle directory, std::vector<TreeEntry>& entries) {
     return true;
 }
 
-bool MemoryFiles::RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) {
+namespace {
+
+RemovalProblem ProblemOf(RemovalFailure failure) {
+    return {failure, failure == RemovalFailure::Other ? MemoryFiles::kOtherRemovalMessage : ""};
+}
+
+} // namespace
+
+bool MemoryFiles::Removable(const Node& node) {
+    lastRemovalProblem_ = ProblemOf(node.denied);
+    return node.denied == RemovalFailure::None;
+}
+
+RemovalProblem MemoryFiles::CheckChildRemovable(Handle directory, const TreeEntry& entry) {
     Node* parent = HandleNode(directory);
     Node* child = parent ? parent->ExactChild(entry.name) : nullptr;
-    if (!child || child->kind != Kind::File || (child->readOnly && !evenReadOnly)) {
+    return ProblemOf(child ? child->denied : RemovalFailure::None);
+}
+
+RemovalProblem MemoryFiles::CheckOpenedRemovable(Handle file) {
+    Node* node = HandleNode(file);
+    return ProblemOf(node ? node->denied : RemovalFailure::None);
+}
+
+bool MemoryFiles::Deny(const std::string& path, RemovalFailure why) {
+    Located found;
+    if (!Locate(path, found)) {
+        return false;
+    }
+    found.node->denied = why;
+    return true;
+}
+
+bool MemoryFiles::RemoveChildFile(Handle directory, const TreeEntry& entry, bool evenReadOnly) {
+    lastRemovalProblem_ = {};
+    Node* parent = HandleNode(directory);
+    Node* child = parent ? parent->ExactChild(entry.name) : nullptr;
+    if (!child || child->kind != Kind::File || (child->readOnly && !evenReadOnly) || !Removable(*child)) {
         return false;
     }
     Removal removal{TextOf(entry.name), CanonicalOf(*child), {}, Kind::File};
@@ -174,8 +209,10 @@ bool MemoryFiles::RemoveChildFile(Handle directory, const TreeEntry& entry, bool
 }
 
 bool MemoryFiles::RemoveOpened(Handle handle) {
+    lastRemovalProblem_ = {};
     Node* node = HandleNode(handle);
-    if (!node || !node->parent || (node->kind == Kind::File && node->readOnly) || !node->children.empty()) {
+    if (!node || !node->parent || (node->kind == Kind::File && node->readOnly) || !node->children.empty() ||
+        !Removable(*node)) {
         return false;
     }
     const std::string canonical = CanonicalOf(*node);
@@ -195,8 +232,9 @@ bool MemoryFiles::MoveOpened(Handle file, Handle folder, const FileName& newName
 }
 
 bool MemoryFiles::MoveInto(Node* file, Handle folder, const FileName& newName, const BeforeMove& beforeMove) {
+    lastRemovalProblem_ = {};
     Node* into = HandleNode(folder);
-    if (!file || !file->parent || file->kind != Kind::File || file->readOnly || !into ||
+    if (!file || !file->parent || file->kind != Kind::File || file->readOnly || !Removable(*file) || !into ||
         into->kind != Kind::Directory || newName.empty() || into->ExactChild(newName) ||
         CanonicalOf(*file)[0] != CanonicalOf(*into)[0] || !beforeMove(file->times)) {
         return false;

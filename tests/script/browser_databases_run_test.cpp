@@ -7,6 +7,8 @@
 #include "cleaner/browsers/browser_profiles.h"
 #include "cleaner/library/builtin_rules.h"
 #include "cleaner/library/rule_library.h"
+#include "cleaner/library/winapp2_files.h"
+#include "cleaner/library/winapp2_import.h"
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/run/running_programs.h"
 #include "cleaner/store/config_values.h"
@@ -255,24 +257,40 @@ class RunningBrowser {
     bool started_ = false;
 };
 
-TEST_F(BrowserDatabasesRunTest, ARunningBrowsersHistoryIsAskedAboutAndLeftAsItWas) {
+TEST_F(BrowserDatabasesRunTest, ARunningBrowsersHistoryAndLibraryEntriesAreAskedAboutAndLeftAsTheyWere) {
     const std::u16string places = (fs::path(firefox_).parent_path() / "places.sqlite").u16string();
     ASSERT_TRUE(fixtures::CreateFirefoxPlaces(places));
     const std::string rule = "Floorp 浏览历史（保留书签）";
     ASSERT_TRUE(SwitchBuiltinRules(core_, {rule}, true));
+    // A library entry of the browser's Section, and one of another category.
+    testing::RecordingUserInterface ui;
+    ASSERT_TRUE(ImportWinapp2Bytes(core_, ui,
+                                   "[Floorp Cache *]\r\nSection=Floorp Web Browser\r\nDetectFile=%WinDir%\r\n"
+                                   "FileKey1=%LocalAppData%\\ZcFloorpCache|*.tmp\r\n"
+                                   "[Other Cache *]\r\nLangSecRef=3021\r\nDetectFile=%WinDir%\r\n"
+                                   "FileKey1=%LocalAppData%\\ZcOtherCache|*.tmp\r\n",
+                                   "Winapp2.ini"));
+    ASSERT_TRUE(SwitchWinapp2Entries(core_, {u"Floorp Cache *", u"Other Cache *"}, true));
     const std::string placesBefore = fixtures::FileBytes(places);
     const RunningBrowser browser(folder_.Path() + "\\floorp.exe");
     ASSERT_TRUE(browser.Started());
 
     const std::vector<RunningProgram> running =
-        RunningProgramsOf(ReadRuleLibrary(core_, LoadWinapp2Catalog(core_, false)), {}, RunningImageNames());
-    ASSERT_EQ(running.size(), 1u);
-    EXPECT_EQ(running[0].rule, rule);
-    EXPECT_EQ(running[0].programName, "Floorp");
-    EXPECT_EQ(running[0].processName, "floorp.exe");
+        RunningProgramsOf(ReadRuleLibrary(core_, LoadWinapp2Catalog(core_, true)), {}, RunningImageNames());
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[0].rule, "Floorp Cache *");
+    EXPECT_EQ(running[1].rule, rule);
+    for (const RunningProgram& program : running) {
+        EXPECT_EQ(program.programName, "Floorp");
+        EXPECT_EQ(program.processName, "floorp.exe");
+    }
 
-    const std::string skipped = Run(CleanupMode::Clean, {rule});
-    EXPECT_TRUE(Has(skipped, "[系统状态]程序  Floorp 正在运行，已跳过规则  " + rule + "!\r\n")) << skipped;
+    const std::string skipped = Run(CleanupMode::Clean, {"Floorp Cache *", rule});
+    for (const std::string& name : {std::string("Floorp Cache *"), rule}) {
+        EXPECT_TRUE(Has(skipped, "[系统状态]程序  Floorp 正在运行，已跳过规则  " + name + "!\r\n"))
+            << skipped;
+    }
+    EXPECT_TRUE(Has(skipped, "[系统状态]执行规则  Other Cache *...\r\n")) << skipped;
     const std::string anyway = Run(CleanupMode::Clean);
     EXPECT_TRUE(Has(anyway, "[系统状态]规则  " + rule + "  Floorp 的数据库  " + ToGbk(places) +
                                 "：浏览器 floorp.exe 正在运行，保持原样\r\n"))

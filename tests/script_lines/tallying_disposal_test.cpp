@@ -1,6 +1,7 @@
 // Runs and analyses of scripts against the in-memory machine: what an
 // analysis counts, and where a stopped run ends.
 #include "cleaner/engine/tallying_disposal.h"
+#include "cleaner/engine/unremoved_lines.h"
 #include "cleaner/script/script_interpreter.h"
 #include "tests/fakes/memory_script_host.h"
 #include "tests/support/recording_ui.h"
@@ -76,12 +77,13 @@ TEST(TallyingDisposal, AnAnalysisCountsEachFileOnceAndLeavesEverythingInPlace) {
     for (const RemovedFile& file : report.files) {
         counted.push_back(report.rules[file.rule].name + " " + file.path);
     }
-    // A read-only file is counted: the analysis cannot know that deleting it will fail.
-    EXPECT_EQ(counted, (Names{"A C:\\t\\a.log", "A C:\\t\\locked.log", "A C:\\t\\old.log",
-                              "A C:\\t\\sub\\c.log", "B C:\\t\\b.tmp"}));
-    EXPECT_EQ(report.rules[0].files, 4u);
+    // A read-only file is not counted: the run leaves it.
+    EXPECT_EQ(counted,
+              (Names{"A C:\\t\\a.log", "A C:\\t\\old.log", "A C:\\t\\sub\\c.log", "B C:\\t\\b.tmp"}));
+    EXPECT_EQ(report.rules[0].files, 3u);
     EXPECT_EQ(report.rules[1].files, 1u);
-    EXPECT_EQ(ui.cleanupLog, "");
+    // As the run would, B's tree stays for the read-only file in it.
+    EXPECT_EQ(ui.cleanupLog, "[ERROR]执行规则  B时，针对文件的处理发生了异常回调，此位于脚本行：1\r\n");
     EXPECT_TRUE(host.files.Removals().empty());
 }
 
@@ -91,8 +93,79 @@ class ListedRecord : public RemovalRecord {
     void AddFile(const std::string& path, std::uint64_t size) override {
         lines.push_back(path + " " + std::to_string(size));
     }
+    void AddUnremovedFile(const std::string& path, std::uint64_t size, const std::string& reason) override {
+        unremoved.push_back(path + " " + std::to_string(size) + " " + reason);
+    }
+    void AddUnreadFolder(const std::string& path, const std::string& reason) override {
+        unread.push_back(path + " " + reason);
+    }
     Names lines;
+    Names unremoved;
+    Names unread;
 };
+
+TEST(TallyingDisposal, FilesThatCannotGoAreNamedWithTheirReasonsOnceForEachReasonAndLeftOutOfTheFigures) {
+    for (const CleanupMode mode : {CleanupMode::Analyse, CleanupMode::Clean}) {
+        SCOPED_TRACE(mode == CleanupMode::Analyse ? "analysis" : "run");
+        MemoryScriptHost host;
+        ASSERT_TRUE(host.files.AddFile("C:\\t\\a.log", false, 10));
+        const struct {
+            const char* path;
+            RemovalFailure why;
+        } denied[] = {
+            {"C:\\t\\admin1.log", RemovalFailure::NeedsAdmin},
+            {"C:\\t\\held.log", RemovalFailure::InUse},
+            {"C:\\t\\sub\\admin2.log", RemovalFailure::NeedsAdmin},
+            {"C:\\t\\odd.log", RemovalFailure::Other},
+        };
+        for (const auto& file : denied) {
+            ASSERT_TRUE(host.files.AddFile(file.path, false, 1024));
+            ASSERT_TRUE(host.files.Deny(file.path, file.why));
+        }
+        // A read-only file stays on purpose: no failure.
+        ASSERT_TRUE(host.files.AddFile("C:\\t\\ro.log", true, 5));
+        // A folder that cannot be listed is no empty one.
+        ASSERT_TRUE(host.files.AddFile("C:\\t\\private\\x.log", false, 7));
+        ASSERT_TRUE(host.files.Deny("C:\\t\\private", RemovalFailure::NeedsAdmin));
+        CleanupReport report;
+        TallyingDisposal disposal(mode, report, nullptr);
+        ListedRecord record;
+        disposal.RecordTo(record);
+        disposal.BeginRule("A");
+        testing::RecordingUserInterface ui;
+        RunRuleScript(host, disposal, ui, "A", "RML C:\\t *.log True");
+
+        EXPECT_EQ(report.rules[0].files, 1u);
+        EXPECT_EQ(report.rules[0].bytes, 10u);
+        ASSERT_EQ(report.unremoved.size(), 4u);
+        const bool analysing = mode == CleanupMode::Analyse;
+        const std::string unread =
+            (analysing ? "[分析]" : "[系统状态]") +
+            std::string("规则  A  无法读取 1 个文件夹：拒绝访问（需要管理员权限）  C:\\t\\private\r\n");
+        const Names expected =
+            analysing
+                ? Names{unread, "[分析]规则  A  需要管理员权限 2 个（2.0 KB）\r\n",
+                        "[分析]规则  A  正在被其他程序使用 1 个\r\n",
+                        "[分析]规则  A  无法删除 1 个（1.0 KB）：设备未就绪。\r\n"}
+                : Names{unread,
+                        "[系统状态]规则  A  未能删除 2 个文件（2.0 KB）：拒绝访问（需要管理员权限）\r\n",
+                        "[系统状态]规则  A  未能删除 1 个文件（1.0 KB）：正在被其他程序使用\r\n",
+                        "[系统状态]规则  A  未能删除 1 个文件（1.0 KB）：设备未就绪。\r\n"};
+        EXPECT_EQ(UnremovedLines(mode, report, 0), expected);
+        EXPECT_EQ(UnremovedTotalPart(mode, report), analysing ? "，4 个文件无法删除" : "，4 个文件未能删除");
+        EXPECT_EQ(record.unremoved.size(), 4u);
+        EXPECT_EQ(record.unread, Names{"C:\\t\\private 拒绝访问（需要管理员权限）"});
+        EXPECT_TRUE(host.files.EntryPath("C:\\t\\private\\x.log").has_value());
+        EXPECT_EQ(std::count(record.unremoved.begin(), record.unremoved.end(),
+                             "C:\\t\\held.log 1024 正在被其他程序使用"),
+                  1);
+        for (const auto& file : denied) {
+            EXPECT_TRUE(host.files.EntryPath(file.path).has_value()) << file.path;
+        }
+        EXPECT_EQ(host.files.EntryPath("C:\\t\\a.log").has_value(), analysing);
+        EXPECT_EQ(ui.cleanupLog, "");
+    }
+}
 
 TEST(TallyingDisposal, ARunWritesEachFileToItsRecordOnlyOnceItHasGone) {
     MemoryScriptHost host;
