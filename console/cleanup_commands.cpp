@@ -8,6 +8,7 @@
 #include "console/command_handlers.h"
 #include "console/console_interface.h"
 #include "console/json_text.h"
+#include "platform/file_system.h"
 #include "platform/gbk.h"
 
 #include <windows.h>
@@ -187,6 +188,17 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     if (!AllNamesKnown(context)) {
         return ExitCode::kRefused;
     }
+    const bool machineWide = context.HasOption("--machine-wide");
+    const std::optional<std::string> requestFile = context.Option("--request");
+    std::optional<MachineWideRequest> targets;
+    if (requestFile) {
+        targets = machineWide ? ReadMachineWideRequest(ReadFileBytes(*requestFile)) : std::nullopt;
+        if (!targets) {
+            context.out.ErrorLine(machineWide ? "无法读取清理请求文件：" + *requestFile
+                                              : "--request 只能与 --machine-wide 一起使用。");
+            return ExitCode::kRefused;
+        }
+    }
     std::vector<std::string> skip;
     std::shared_ptr<const Winapp2Catalog> detected;
     if (mode == CleanupMode::Clean && !context.HasOption("--force")) {
@@ -200,8 +212,13 @@ ExitCode RunCleanupCommand(const CommandContext& context, CleanupMode mode) {
     PaneOutput pane(context.out, json);
     stopRequested = false;
     SetConsoleCtrlHandler(StopOnBreak, TRUE);
-    const CleanupReport report = RunCleanup(
-        context.core, pane, {mode, &stopRequested, context.line.operands, skip, detected, olderThanDays});
+    const CleanupReport report = RunCleanup(context.core, pane,
+                                            {mode, &stopRequested, context.line.operands, skip, detected,
+                                             olderThanDays, machineWide, targets ? &*targets : nullptr});
+    if (requestFile && !WriteFileBytes(*requestFile + ".pane", pane.Text())) {
+        context.out.ErrorLine("无法写入清理通知：" + *requestFile + ".pane");
+        ++pane.errors;
+    }
     SetConsoleCtrlHandler(StopOnBreak, FALSE);
     if (!skip.empty()) {
         context.out.ErrorLine("有规则因其程序正在运行而被跳过；要仍然清理它们，请加 --force。");

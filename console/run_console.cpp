@@ -50,14 +50,15 @@ ExitCode RunCommandLine(const CommandLine& line, ConsoleOutput& out, const std::
         return ExitCode::kFolderUnnamed;
     }
     const CleanerCore core(programDirectory);
-    if (command->changesFolder) {
-        if (!ClaimProgramFolder(programDirectory)) {
-            out.ErrorLine(kProgramFolderHeld);
-            return ExitCode::kFolderHeld;
-        }
-        if (!IsDirectory(core.PathOf(paths::kBin))) {
-            core.CreateLayout();
-        }
+    // The window that wrote a machine-wide request holds the folder while its
+    // elevated run of the request goes, and waits for it.
+    const bool runsWindowsRequest = line.options.count("--request") != 0;
+    if (command->changesFolder && !runsWindowsRequest && !ClaimProgramFolder(programDirectory)) {
+        out.ErrorLine(kProgramFolderHeld);
+        return ExitCode::kFolderHeld;
+    }
+    if (command->changesFolder && !IsDirectory(core.PathOf(paths::kBin))) {
+        core.CreateLayout();
     }
     return command->run(CommandContext{core, out, line, winapp2Url});
 }

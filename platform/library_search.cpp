@@ -13,11 +13,11 @@ void SearchSystemFolderForLibraries() {
     }
 }
 
-std::wstring SystemLibraryPath(const std::wstring& library) {
+std::wstring SystemFolderPath(const std::wstring& name) {
     std::wstring folder(MAX_PATH, L'\0');
     const UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
     folder.resize(length < folder.size() ? length : 0);
-    return folder + L"\\" + library;
+    return folder + L"\\" + name;
 }
 
 } // namespace zc

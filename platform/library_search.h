@@ -11,7 +11,7 @@ namespace zc {
 // before its update KB2533623) it changes nothing.
 void SearchSystemFolderForLibraries();
 
-// The full path of the library in the system folder.
-std::wstring SystemLibraryPath(const std::wstring& library);
+// The full path of a library or program of that name in the system folder.
+std::wstring SystemFolderPath(const std::wstring& name);
 
 } // namespace zc

@@ -67,6 +67,8 @@ struct CleanupReport {
     std::vector<RuleTally> rules; // every rule whose script ran, in order
     std::vector<RemovedFile> files;
     std::vector<RemovedRegistryItem> registry;
+    // Keys and values this account may not delete (in an analysis: could not).
+    std::vector<RemovedRegistryItem> registryNeedingAdmin;
     std::vector<RemovedFile> keptPersonal; // each once for each rule that kept it
     std::vector<UnremovedFile> unremoved;
     // Folders that could not be opened or listed (size 0): what is in them stayed.

@@ -16,8 +16,9 @@ void AddLittleEndian(std::u16string_view text, std::string& bytes) {
 
 } // namespace
 
-bool RegBackupFile::Append(const std::u16string& regText) {
-    const HANDLE file = CreateFileW(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+bool RegBackupFile::Append(winapp2::RegistryRoot root, const std::u16string& regText) {
+    const std::wstring& path = root == winapp2::RegistryRoot::CurrentUser ? userPath_ : machinePath_;
+    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;

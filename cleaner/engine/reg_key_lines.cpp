@@ -20,6 +20,8 @@ const char* WhatHappened(RegKeyProblem problem) {
         return "时，注册表备份文件无法写入，未删除：";
     case RegKeyProblem::DeleteFailed:
         return "时，注册表项删除失败：";
+    case RegKeyProblem::NeedsAdmin:
+        return "时，注册表项需要管理员权限，未删除：";
     }
     return "";
 }

@@ -5,6 +5,8 @@
 #include "common/winapp2/text16.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <optional>
 
 namespace zc {
@@ -29,6 +31,23 @@ bool IsAtOrBelow(const RegistryPath& key, const RegistryPath& top) {
     return key.root == top.root &&
            (top.keyPath.empty() || winapp2::EqualsIgnoringCase(key.keyPath, top.keyPath) ||
             winapp2::StartsWithIgnoringCase(key.keyPath, top.keyPath + u"\\"));
+}
+
+// HKCR\X as HKCU\Software\Classes\X: the class root merges this user's
+// classes with the machine's, and a deletion there may reach the machine's.
+RegistryPath InUserClasses(const RegistryPath& key) {
+    if (key.root != winapp2::RegistryRoot::ClassesRoot) {
+        return key;
+    }
+    return {winapp2::RegistryRoot::CurrentUser,
+            key.keyPath.empty() ? u"Software\\Classes" : u"Software\\Classes\\" + key.keyPath};
+}
+
+std::vector<RegistryPath> InUserClasses(const std::vector<RegistryPath>& keys) {
+    std::vector<RegistryPath> mapped;
+    std::transform(keys.begin(), keys.end(), std::back_inserter(mapped),
+                   [](const RegistryPath& key) { return InUserClasses(key); });
+    return mapped;
 }
 
 // A key with everything below it, or one value (as read, for its backup).
@@ -58,6 +77,7 @@ class RegistryRun {
             Report(RegKeyProblem::Unreadable, request, target);
             return;
         }
+        LeaveOutWhatMayNotGo(request, plan);
         if (mode_ == CleanupMode::Analyse) {
             for (const PlannedItem& planned : plan) {
                 result_.items.push_back(planned.item);
@@ -67,8 +87,7 @@ class RegistryRun {
         if (plan.empty()) {
             return;
         }
-        const std::optional<std::u16string> backupText = BackupText(plan);
-        if (!backupText || !backup_.Append(*backupText)) {
+        if (!WriteBackup(plan)) {
             Report(RegKeyProblem::BackupFailed, request, target);
             return;
         }
@@ -151,17 +170,42 @@ class RegistryRun {
         return true;
     }
 
-    std::optional<std::u16string> BackupText(const std::vector<PlannedItem>& plan) {
-        std::u16string text;
+    // A key goes with everything below it: each key of the tree must be one this account may delete.
+    bool MayDeleteTree(const RegistryPath& key) {
+        if (registry_.MayDelete(key, std::nullopt) == RegistryStatus::Failed) {
+            return false;
+        }
+        const RegistryRead read = registry_.Read(key);
+        return std::all_of(read.content.subkeys.begin(), read.content.subkeys.end(),
+                           [&](const std::u16string& subkey) { return MayDeleteTree(Below(key, subkey)); });
+    }
+
+    void LeaveOutWhatMayNotGo(const RegistryRequest& request, std::vector<PlannedItem>& plan) {
+        const auto mayNotGo = [&](const PlannedItem& planned) {
+            const bool may = planned.value ? registry_.MayDelete(planned.key, planned.value->name) !=
+                                                 RegistryStatus::Failed
+                                           : MayDeleteTree(planned.key);
+            if (!may) {
+                Report(RegKeyProblem::NeedsAdmin, request, planned.item.text);
+            }
+            return !may;
+        };
+        plan.erase(std::remove_if(plan.begin(), plan.end(), mayNotGo), plan.end());
+    }
+
+    // The backup text of each hive the plan reaches, HKCU's apart from the others'.
+    bool WriteBackup(const std::vector<PlannedItem>& plan) {
+        std::map<winapp2::RegistryRoot, std::u16string> texts;
         for (const PlannedItem& planned : plan) {
             const std::optional<std::u16string> block =
                 planned.value ? RegFileKeyBlock(planned.key, {*planned.value}) : TreeText(planned.key);
             if (!block) {
-                return std::nullopt;
+                return false;
             }
-            text += *block;
+            texts[planned.key.root] += *block;
         }
-        return text;
+        return std::all_of(texts.begin(), texts.end(),
+                           [this](const auto& text) { return backup_.Append(text.first, text.second); });
     }
 
     // The key and everything below it; nothing when a part of it cannot be read or written.
@@ -215,11 +259,22 @@ RegKeyResult DeleteRegistryItems(const std::vector<RegistryRequest>& requests,
                                  const std::vector<RegistryPath>& excluded, CleanupMode mode,
                                  RegistryTree& registry, RegistryBackup& backup,
                                  const std::vector<RegistryPath>& keptKeys) {
-    RegistryRun run(excluded, mode, registry, backup, keptKeys);
+    const std::vector<RegistryPath> userExcluded = InUserClasses(excluded);
+    const std::vector<RegistryPath> userKept = InUserClasses(keptKeys);
+    RegistryRun run(userExcluded, mode, registry, backup, userKept);
     for (const RegistryRequest& request : requests) {
-        run.Run(request);
+        run.Run({InUserClasses(request.key), request.valueName, request.where});
     }
     return std::move(run).Result();
+}
+
+bool IsMachineWideKey(const RegistryPath& key) {
+    if (key.root == winapp2::RegistryRoot::LocalMachine) {
+        return true;
+    }
+    const std::u16string_view path(key.keyPath);
+    return key.root == winapp2::RegistryRoot::Users &&
+           winapp2::EqualsIgnoringCase(path.substr(0, path.find(u'\\')), u".DEFAULT");
 }
 
 } // namespace zc

@@ -13,6 +13,11 @@
 //
 // The keys of the user's keep list stay the same way as excluded ones, for
 // rule; the result counts what of them a request reached.
+//
+// What this account may not delete is found before the backup is written,
+// in a cleanup and an analysis alike, and neither backed up nor counted. Keys
+// under HKCR are this user's: they are read and deleted in
+// HKCU\Software\Classes, never in the machine's part of the class root.
 #include "cleaner/engine/cleanup_report.h"
 #include "cleaner/engine/deletion_requests.h"
 #include "cleaner/engine/registry_tree.h"
@@ -23,12 +28,13 @@
 
 namespace zc {
 
-// Where the text of what is deleted goes first (a .reg file).
+// Where the text of what is deleted goes first (a .reg file), kept apart by
+// hive: what is under HKCU restores without administrator rights.
 class RegistryBackup {
   public:
     virtual ~RegistryBackup() = default;
-    // True once the text is stored; false when it could not be.
-    virtual bool Append(const std::u16string& regText) = 0;
+    // True once the text of keys under the root is stored; false when it could not be.
+    virtual bool Append(winapp2::RegistryRoot root, const std::u16string& regText) = 0;
 };
 
 // One deleted (or, in an analysis, deletable) item: a key with everything
@@ -44,6 +50,7 @@ enum class RegKeyProblem {
     Unreadable,   // a key whose content decides what goes could not be read: nothing deleted
     BackupFailed, // the backup could not be written (or the key could not be read for it): nothing deleted
     DeleteFailed, // the backup was written, but the key or value could not be deleted
+    NeedsAdmin,   // this account may not delete the key or value: neither backed up nor deleted
 };
 
 struct RegKeyFinding {
@@ -59,6 +66,10 @@ struct RegKeyResult {
     // kept whole for it below a key that a RegKey named.
     std::uint64_t keptByList = 0;
 };
+
+// HKLM, and HKU\.DEFAULT (the profile of the logon screen): the registry an
+// elevated run of the machine-wide part cleans, and nothing of a user's.
+bool IsMachineWideKey(const winapp2::RegistryPath& key);
 
 // The requests in order. The backup is used only by a cleanup.
 RegKeyResult DeleteRegistryItems(const std::vector<RegistryRequest>& requests,

@@ -7,6 +7,7 @@
 #include "common/winapp2/registry_path.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class RegistryTree {
     virtual RegistryStatus DeleteValue(const winapp2::RegistryPath& key, const std::u16string& name) = 0;
     // Fails for a key that still has subkeys.
     virtual RegistryStatus DeleteKey(const winapp2::RegistryPath& key) = 0;
+    // Whether this account may delete the key (valueName none) or one of
+    // its values, asked without deleting anything: Failed when it may not.
+    virtual RegistryStatus MayDelete(const winapp2::RegistryPath& key,
+                                     const std::optional<std::u16string>& valueName) = 0;
 };
 
 } // namespace zc

@@ -76,6 +76,7 @@ void DeleteOldRecords(const std::string& folder, const std::string& newRecord) {
         const std::wstring record = wideFolder + records[i].name;
         DeleteFileW(record.c_str());
         DeleteFileW((record.substr(0, record.size() - 4) + L".reg").c_str());
+        DeleteFileW((record.substr(0, record.size() - 4) + ToWide(kMachineBackupEnding)).c_str());
     }
 }
 
@@ -138,6 +139,10 @@ void RunRecord::AddRegistryItem(const std::string& text) {
 
 std::string RunRecord::BackupPath() const {
     return path_.empty() ? "" : path_.substr(0, path_.size() - 4) + ".reg";
+}
+
+std::string RunRecord::MachineBackupPath() const {
+    return path_.empty() ? "" : path_.substr(0, path_.size() - 4) + kMachineBackupEnding;
 }
 
 void RunRecord::Close(std::uint64_t files) {

@@ -14,6 +14,8 @@
 namespace zc {
 
 inline constexpr int kRunRecordsKept = 30;
+// The end of the name of a run's registry backup of the hives other than HKCU.
+inline constexpr const char* kMachineBackupEnding = "-machine.reg";
 
 class RunRecord : public RemovalRecord {
   public:
@@ -35,6 +37,8 @@ class RunRecord : public RemovalRecord {
     // The .reg file beside the record that holds what the run deletes from
     // the registry, before it goes; "" when the record could not be made.
     std::string BackupPath() const;
+    // Beside it, the one for the other hives, whose import needs administrator rights.
+    std::string MachineBackupPath() const;
     // Writes the count line and closes the file; what is added later is dropped.
     void Close(std::uint64_t files);
 

@@ -135,4 +135,10 @@ RegistryStatus WindowsRegistryTree::DeleteKey(const winapp2::RegistryPath& key) 
                                                                                : RegistryStatus::Failed;
 }
 
+RegistryStatus WindowsRegistryTree::MayDelete(const winapp2::RegistryPath& key,
+                                              const std::optional<std::u16string>& valueName) {
+    const OpenedKey opened(key, valueName ? KEY_SET_VALUE : DELETE);
+    return opened.Status() == ERROR_ACCESS_DENIED ? RegistryStatus::Failed : RegistryStatus::Done;
+}
+
 } // namespace zc

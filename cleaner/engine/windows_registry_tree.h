@@ -9,6 +9,9 @@ class WindowsRegistryTree : public RegistryTree {
     RegistryRead Read(const winapp2::RegistryPath& key) override;
     RegistryStatus DeleteValue(const winapp2::RegistryPath& key, const std::u16string& name) override;
     RegistryStatus DeleteKey(const winapp2::RegistryPath& key) override;
+    // Failed only when the system denies the access a deletion asks for.
+    RegistryStatus MayDelete(const winapp2::RegistryPath& key,
+                             const std::optional<std::u16string>& valueName) override;
 };
 
 } // namespace zc

@@ -15,7 +15,7 @@ template <typename Entry> bool Bind(HMODULE library, const char* name, Entry& en
 } // namespace
 
 const WinHttpApi* BindWinHttp(const wchar_t* library) {
-    HMODULE module = LoadLibraryW(SystemLibraryPath(library).c_str());
+    HMODULE module = LoadLibraryW(SystemFolderPath(library).c_str());
     if (module == nullptr) {
         return nullptr;
     }

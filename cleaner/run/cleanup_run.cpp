@@ -3,6 +3,7 @@
 #include "cleaner/engine/recoverable_cleaning.h"
 #include "cleaner/engine/run_record.h"
 #include "cleaner/engine/size_text.h"
+#include "cleaner/engine/rule_deletions.h"
 #include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/engine/unremoved_lines.h"
 #include "cleaner/browsers/browser_profiles.h"
@@ -21,6 +22,7 @@
 #include "common/user_keep.h"
 #include "platform/file_system.h"
 #include "platform/system_tree.h"
+#include "platform/user_profiles.h"
 #include "platform/winapp2_machine.h"
 
 #include <windows.h>
@@ -87,6 +89,7 @@ class CleanupSession {
         : core_(core), request_(request), analysing_(request.mode == CleanupMode::Analyse),
           keepList_(keepList), age_(AgeLimitOf(core, request)),
           keep_(keepList.list.Empty() ? nullptr : &keepList.list, age_ ? &*age_ : nullptr),
+          profilesKeep_(&profiles_, nullptr), keepAndProfiles_(&keep_, &profilesKeep_),
           record_(analysing_ ? std::nullopt : std::optional<RunRecord>(std::in_place, core)),
           pane_(ui, record_ ? &*record_ : nullptr), host_(core),
           disposal_(request.mode, report_, request.stop), method_(ReadCleaningMethod(core)),
@@ -94,6 +97,12 @@ class CleanupSession {
                      FindBrowserProfiles(BrowserRootsOfThisUser()), ReadKeptCookieSites(core),
                      RunningImageNames()) {
         pane_.SetStatus("[系统状态]正在判断规则...");
+        if (request.machineWide) {
+            for (const std::u16string& folder : UserProfileFolders()) {
+                profiles_.Add({KeepEntry::Kind::Path, folder, {}, std::nullopt});
+            }
+            profiles_.AddFinalPaths(host_.Tree());
+        }
         recordMissing_ = record_ && record_->Failed();
         if (recordMissing_) {
             pane_.AppendCleanupLog(record_->ErrorLine());
@@ -120,6 +129,9 @@ class CleanupSession {
             if (disposal_.Stopped()) {
                 break;
             }
+            if (request_.machineWide && step.rule->source == RuleSource::Builtin) {
+                continue;
+            }
             if (!step.Runs()) {
                 if (!analysing_) {
                     pane_.AppendCleanupLog(step.skipLine);
@@ -128,6 +140,29 @@ class CleanupSession {
             }
             pane_.SetStatus(RuleStatus(request_.mode, step.rule->name, ++position, count));
             RunRule(library, *step.rule);
+        }
+    }
+
+    // Each rule's files and registry items that a standard account's run left, through the guards again.
+    void RunTargets(const MachineWideRequest& targets) {
+        for (const MachineWideRule& rule : targets) {
+            if (disposal_.Stopped()) {
+                break;
+            }
+            pane_.AppendCleanupLog("[系统状态]执行规则  " + rule.name + "...\r\n");
+            disposal_.BeginRule(rule.name);
+            RuleDeletions deletions(Walk{host_.Tree(), disposal_, &host_.ProtectedIdentities(), nullptr,
+                                         WalkKeepOf(), host_.PersonalFolders()},
+                                    pane_, rule.name);
+            for (const std::string& file : rule.files) {
+                FileRequest request;
+                request.path = file;
+                request.shown = file;
+                request.where = "文件：" + file;
+                deletions.Run(request);
+            }
+            RunRegistryItems(rule.name, rule.registry, Winapp2Context());
+            FinishRuleLines(report_.rules.back(), rule.name, {});
         }
     }
 
@@ -172,21 +207,32 @@ class CleanupSession {
         RuleTally& tally = report_.rules.back();
         std::vector<std::string> databaseProblems;
         if (package) {
-            RunRuleScript(host_, disposal_, pane_, rule.name, script, &keep_);
+            RunRuleScript(host_, disposal_, pane_, rule.name, script, WalkKeepOf());
         } else if (rule.source == RuleSource::Winapp2) {
             RunWinapp2Entry(library.EntryOf(rule), Winapp2Context());
         } else {
             databaseProblems = databases_.CleanHistory(library.BuiltinOf(rule).browser, tally);
         }
-        tally.keptByList += keep_.TakeKeptByList();
         for (const std::string& line : databases_.FinishRule(tally)) {
             databaseProblems.push_back(line);
         }
-        for (const std::string& line : databaseProblems) {
+        FinishRuleLines(tally, rule.name, databaseProblems);
+    }
+
+    // What the walks keep: the user's keep list and age limit, and in a machine-wide run every profile.
+    WalkKeep* WalkKeepOf() {
+        return request_.machineWide ? static_cast<WalkKeep*>(&keepAndProfiles_) : &keep_;
+    }
+
+    // What the keep list kept, the problems, then the rule's figures.
+    void FinishRuleLines(RuleTally& tally, const std::string& name,
+                         const std::vector<std::string>& problems) {
+        tally.keptByList += keep_.TakeKeptByList();
+        for (const std::string& line : problems) {
             pane_.AppendCleanupLog(line);
         }
         pane_.AppendCleanupLog(recoverable_ ? recoverable_->RuleLine(tally)
-                                            : RuleLine(request_.mode, tally, RunningProgramOf(rule.name)));
+                                            : RuleLine(request_.mode, tally, RunningProgramOf(name)));
         for (const std::string& line : UnremovedLines(request_.mode, report_, report_.rules.size() - 1)) {
             pane_.AppendCleanupLog(line);
         }
@@ -205,8 +251,9 @@ class CleanupSession {
                 pane_,
                 report_,
                 record_ ? &*record_ : nullptr,
-                &keep_,
-                keepList_.list.Keys()};
+                WalkKeepOf(),
+                keepList_.list.Keys(),
+                request_.machineWide};
     }
 
     // The rule's program when it is running, else "".
@@ -224,6 +271,10 @@ class CleanupSession {
     const RunKeepList& keepList_;
     const std::optional<AgeLimit> age_;
     UserKeep keep_;
+    // In a machine-wide run, every user profile's folder, kept whole.
+    KeepList profiles_;
+    UserKeep profilesKeep_;
+    EitherKeep keepAndProfiles_;
     std::optional<RunRecord> record_;
     bool recordMissing_ = false;
     PaneTranscript pane_;
@@ -259,7 +310,11 @@ CleanupReport RunCleanup(const CleanerCore& core, UserInterface& ui, const Clean
         return {};
     }
     CleanupSession session(core, ui, request, keepList);
-    session.Run(ReadRuleLibrary(core, DetectedCatalog(core, request)));
+    if (request.machineWide && request.targets != nullptr) {
+        session.RunTargets(*request.targets);
+    } else {
+        session.Run(ReadRuleLibrary(core, DetectedCatalog(core, request)));
+    }
     return session.Finish();
 }
 

@@ -5,6 +5,7 @@
 // without deleting is the analysis behind "分析".
 #include "cleaner/engine/cleanup_report.h"
 #include "cleaner/library/winapp2_catalog.h"
+#include "cleaner/run/machine_wide_request.h"
 #include "cleaner/store/cleaner_core.h"
 #include "cleaner/util/user_interface.h"
 
@@ -31,6 +32,14 @@ struct CleanupRequest {
     // Files must have been last written this many days back to go; 0 for
     // any age, none for the choice kept in the options.
     std::optional<int> olderThanDays;
+    // Only the machine-wide part, for an elevated run: nothing in any user's
+    // profile (the administrator's own included) and of the registry only
+    // HKLM and HKU\.DEFAULT; the built-in rules, which clean a user's
+    // browsers, do not run.
+    bool machineWide = false;
+    // With machineWide: exactly these targets, which a standard account's
+    // run found needing administrator rights, instead of the rules' own.
+    const MachineWideRequest* targets = nullptr;
 };
 
 // A run reports each rule's files and space after its lines and the totals

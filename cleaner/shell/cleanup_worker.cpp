@@ -1,6 +1,7 @@
 #include "cleaner/shell/cleanup_worker.h"
 
 #include "cleaner/shell/window_thread_interface.h"
+#include "platform/user_profiles.h"
 #include "platform/window_object.h"
 
 #include <utility>
@@ -34,6 +35,7 @@ DWORD WINAPI CleanupWorker::Work(LPVOID argument) {
         WindowThreadInterface ui(self->window_, self->ui_);
         CleanupReport report = RunCleanup(
             self->core_, ui, {self->mode_, &self->stop_, {}, self->skip_, self->winapp2_, std::nullopt});
+        self->newMachineWide_ = MachineWideRequestOf(report, UserProfileFolders());
         // Only an analysis is kept, for its details; the list of a run is
         // freed here rather than on the window's thread.
         if (self->mode_ == CleanupMode::Analyse) {
@@ -55,6 +57,7 @@ void CleanupWorker::Finish() {
     if (newAnalysis_ != nullptr) {
         lastAnalysis_ = std::move(newAnalysis_);
     }
+    machineWide_ = std::move(newMachineWide_);
 }
 
 void CleanupWorker::StopAndWaitForEnd() {

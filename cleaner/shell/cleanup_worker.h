@@ -40,6 +40,9 @@ class CleanupWorker {
     // The report of the last analysis that ended; nothing before the first
     // and while an analysis runs.
     const std::shared_ptr<const CleanupReport>& LastAnalysis() const { return lastAnalysis_; }
+    // What the last run or analysis that ended found needing administrator
+    // rights outside every user profile; empty before the first.
+    const MachineWideRequest& MachineWideNeeds() const { return machineWide_; }
     // Stops the run and waits for its end while the window thread answers the
     // calls the worker makes on it; kCleanupFinished is then on its way.
     void StopAndWaitForEnd();
@@ -63,6 +66,8 @@ class CleanupWorker {
     std::shared_ptr<const CleanupReport> replacedAnalysis_;
     std::shared_ptr<const CleanupReport> newAnalysis_;
     std::shared_ptr<const CleanupReport> lastAnalysis_;
+    MachineWideRequest newMachineWide_;
+    MachineWideRequest machineWide_;
 };
 
 } // namespace zc

@@ -40,6 +40,7 @@ enum : int {
     kDownloadWinapp2 = 2017,
     kAgeChoice = 2018, // "只清理 [...] 的文件"
     kBundledWinapp2 = 2019,
+    kMachineWide = 2020, // "以管理员身份清理系统项目..."
 };
 
 } // namespace zc::ids

@@ -107,7 +107,8 @@ bool StartsNewWork(int id) {
     return id == ids::kMenuImport || id == ids::kMenuDelete || id == ids::kMenuUpdateWinapp2 ||
            id == ids::kMenuRestore || id == ids::kMenuKeepList || id == ids::kMenuCookieKeep ||
            id == ids::kRunCleanup || id == ids::kAnalyse || id == ids::kShowDetails ||
-           id == ids::kImportPackages || id == ids::kDownloadWinapp2 || id == ids::kBundledWinapp2;
+           id == ids::kImportPackages || id == ids::kDownloadWinapp2 || id == ids::kBundledWinapp2 ||
+           id == ids::kMachineWide;
 }
 
 struct CreateArguments {
@@ -210,6 +211,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         });
     case kCleanupFinished:
         return AsHandler([this] { OnCleanupFinished(); });
+    case kMachineWideFinished:
+        return AsHandler([this] {
+            AppendCleanupLog(machineWide_.Finish());
+            EnableCleanupButtons();
+        });
     case kWinapp2Updated:
         return AsHandler([this, wParam] {
             update_.Finish();
@@ -298,6 +304,8 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 3 + 42, 27 + 176,
                     66, 120, ids::kAgeChoice),
         CreateChild(window_, L"STATIC", "的文件", SS_CENTERIMAGE, 3 + 110, 27 + 176, 38, 24, -1),
+        CreateChild(window_, L"BUTTON", "以管理员身份清理系统项目...",
+                    WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 3 + 5, 27 + 201, 136, 32, ids::kMachineWide),
         CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
                     ids::kClearLog),
         CreateChild(window_, L"EDIT", "", text, 160, 24, 384, 272, ids::kCleanupLog, WS_EX_CLIENTEDGE),
@@ -477,6 +485,12 @@ void MainWindow::OnCommand(int id, int code) {
             ShowDetailsWindow(window_, cleanup_.LastAnalysis());
         }
         break;
+    case ids::kMachineWide:
+        if (!cleanup_.Running()) {
+            AppendCleanupLog(machineWide_.Start(cleanup_.MachineWideNeeds()));
+            EnableCleanupButtons();
+        }
+        break;
     default:
         break;
     }
@@ -631,14 +645,17 @@ void MainWindow::OnCleanupFinished() {
     EnableCleanupButtons();
 }
 
+// While the elevated run of the machine-wide part goes, the window starts no work of its own on the folder.
 void MainWindow::EnableCleanupButtons() {
-    const bool running = cleanup_.Running();
+    const bool running = cleanup_.Running() || machineWide_.Running();
     const bool open = !closeAfterRun_;
-    EnableWindow(GetDlgItem(window_, ids::kRunCleanup), open);
+    EnableWindow(GetDlgItem(window_, ids::kRunCleanup), open && !machineWide_.Running());
     EnableWindow(GetDlgItem(window_, ids::kAnalyse), open && !running);
-    EnableWindow(GetDlgItem(window_, ids::kStopCleanup), running);
+    EnableWindow(GetDlgItem(window_, ids::kStopCleanup), cleanup_.Running());
     EnableWindow(GetDlgItem(window_, ids::kShowDetails),
                  open && !running && cleanup_.LastAnalysis() != nullptr);
+    EnableWindow(GetDlgItem(window_, ids::kMachineWide),
+                 open && !running && !cleanup_.MachineWideNeeds().empty());
     for (int item : {ids::kMenuImport, ids::kMenuDelete, ids::kMenuUpdateWinapp2}) {
         EnableMenuItem(GetMenu(window_), static_cast<UINT>(item), open ? MF_ENABLED : MF_GRAYED);
     }

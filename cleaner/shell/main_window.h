@@ -1,6 +1,7 @@
 #pragma once
 // The cleaner's main window: three tab pages, the menu bar and the status pane.
 #include "cleaner/shell/cleanup_worker.h"
+#include "cleaner/shell/machine_wide_run.h"
 #include "cleaner/shell/library_update.h"
 #include "cleaner/shell/rule_page.h"
 #include "cleaner/shell/winapp2_detection.h"
@@ -44,7 +45,7 @@ class MainWindow : public UserInterface {
   private:
     MainWindow(HWND window, const CleanerCore& core, std::string noticeServer, std::string winapp2Url)
         : window_(window), core_(core), noticeServer_(std::move(noticeServer)), cleanup_(window, core, *this),
-          rulePage_(window, core, *this), detection_(window, core),
+          machineWide_(window, core), rulePage_(window, core, *this), detection_(window, core),
           update_(window, core, *this, std::move(winapp2Url)) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,6 +96,7 @@ class MainWindow : public UserInterface {
     HWND cleanupLog_ = nullptr;
     std::vector<HWND> pages_[3]; // the controls of "应用程序" are the rule page's
     CleanupWorker cleanup_;
+    MachineWideRun machineWide_;
     RulePage rulePage_;
     Winapp2Detection detection_;
     LibraryUpdate update_;

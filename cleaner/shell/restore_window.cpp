@@ -3,6 +3,7 @@
 #include "cleaner/engine/quarantine_folders.h"
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
+#include "cleaner/engine/run_record.h"
 #include "cleaner/engine/size_text.h"
 #include "cleaner/shell/list_view_rows.h"
 #include "cleaner/shell/modal_frame.h"
@@ -10,6 +11,7 @@
 #include "common/winapp2/text16.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
+#include "platform/library_search.h"
 #include "platform/ui_font.h"
 #include "platform/window_growth.h"
 #include "platform/window_object.h"
@@ -115,31 +117,49 @@ void Restore(HWND window, RestoreState& state, bool chosenOnly) {
     FillRuns(window, state);
 }
 
-// "reg import" of the .reg file beside the run's record, after a question.
+// "reg import" of the system folder's reg.exe; true when it succeeded.
+bool ImportRegFile(const std::string& path) {
+    const std::wstring program = SystemFolderPath(L"reg.exe");
+    std::wstring command = L"\"" + program + L"\" import \"" + ToWide(path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    DWORD exitCode = 1;
+    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                       nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return exitCode == 0;
+}
+
+// "reg import" of the .reg file of this user's keys beside the run's record,
+// after a question; the other hives' file is only named: its import needs
+// administrator rights.
 void ImportRegistryBackup(HWND window, const RestoreState& state) {
     const QuarantineRun* run = ChosenRun(window, state);
     const std::string backup = run == nullptr ? "" : RecordPath(state.core, *run, ".reg");
+    const std::string machineBackup =
+        run == nullptr ? "" : RecordPath(state.core, *run, kMachineBackupEnding);
+    const std::string machineNote =
+        FileExists(machineBackup) ? "\r\nHKLM 等其他注册表项的备份须以管理员身份导入：\r\n" + machineBackup
+                                  : "";
     if (run == nullptr || !FileExists(backup)) {
-        ShowMessageBox(window, "这次清理没有删除注册表项，没有注册表备份。", "Tips", MB_OK);
+        ShowMessageBox(window,
+                       machineNote.empty() ? "这次清理没有删除注册表项，没有注册表备份。"
+                                           : "这次清理没有删除当前用户的注册表项。" + machineNote,
+                       "Tips", MB_OK);
         return;
     }
     if (ShowMessageBox(window, "将把这次清理删除的注册表项和值导入注册表：\r\n" + backup + "\r\n是否继续？",
                        "Tips", MB_YESNO) != IDYES) {
         return;
     }
-    std::wstring command = L"reg.exe import \"" + ToWide(backup) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    DWORD exitCode = 1;
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                       &startup, &process)) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    ShowMessageBox(window, exitCode == 0 ? "已导入注册表备份。" : "注册表备份导入失败。", "Tips", MB_OK);
+    ShowMessageBox(window,
+                   (ImportRegFile(backup) ? "已导入注册表备份。" : "注册表备份导入失败。") + machineNote,
+                   "Tips", MB_OK);
 }
 
 LRESULT CALLBACK RestoreProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,24 +15,28 @@ using TaskDialogFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*,
 std::string RunningList(const std::vector<RunningProgram>& running) {
     std::string list;
     for (const RunningProgram& program : running) {
-        list += "规则  " + program.rule + "：程序  " + program.programName + "（" + program.processName + "）\n";
+        list +=
+            "规则  " + program.rule + "：程序  " + program.programName + "（" + program.processName + "）\n";
     }
     return list;
 }
 
 } // namespace
 
-RunningChoice AskAboutRunningPrograms(HWND owner, const std::vector<RunningProgram>& running, bool& alwaysSkip) {
+RunningChoice AskAboutRunningPrograms(HWND owner, const std::vector<RunningProgram>& running,
+                                      bool& alwaysSkip) {
     alwaysSkip = false;
     const std::wstring caption = ToWide(kRunningCaption);
-    const std::wstring instruction = ToWide("以下规则所清理的程序正在运行，清理它们可能失败或损坏程序正在写入的文件：");
+    const std::wstring instruction =
+        ToWide("以下规则所清理的程序正在运行，清理它们可能失败或损坏程序正在写入的文件：");
     const std::wstring content = ToWide(RunningList(running));
     // The version 6 common controls have the task dialog; without them the
     // question is a message box with the same three answers.
     const auto taskDialog = reinterpret_cast<TaskDialogFunction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect")));
     if (taskDialog == nullptr) {
-        const std::string text = RunningList(running) + "\n“是”：跳过这些规则；“否”：仍然清理；“取消”：不清理。";
+        const std::string text =
+            RunningList(running) + "\n“是”：跳过这些规则；“否”：仍然清理；“取消”：不清理。";
         switch (ShowMessageBox(owner, text, kRunningCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
         case IDYES:
             return RunningChoice::Skip;
@@ -66,7 +70,8 @@ RunningChoice AskAboutRunningPrograms(HWND owner, const std::vector<RunningProgr
     if (FAILED(taskDialog(&config, &pressed, nullptr, &checked))) {
         return RunningChoice::Cancel;
     }
-    if (pressed == static_cast<int>(RunningChoice::Skip) || pressed == static_cast<int>(RunningChoice::CleanAnyway)) {
+    if (pressed == static_cast<int>(RunningChoice::Skip) ||
+        pressed == static_cast<int>(RunningChoice::CleanAnyway)) {
         alwaysSkip = checked != FALSE && pressed == static_cast<int>(RunningChoice::Skip);
         return static_cast<RunningChoice>(pressed);
     }

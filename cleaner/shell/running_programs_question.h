@@ -19,6 +19,7 @@ enum class RunningChoice { Skip = 1001, CleanAnyway = 1002, Cancel = 1003 };
 
 // alwaysSkip: the state of the check box "不再询问，总是跳过" when the window
 // closes; it starts cleared.
-RunningChoice AskAboutRunningPrograms(HWND owner, const std::vector<RunningProgram>& running, bool& alwaysSkip);
+RunningChoice AskAboutRunningPrograms(HWND owner, const std::vector<RunningProgram>& running,
+                                      bool& alwaysSkip);
 
 } // namespace zc

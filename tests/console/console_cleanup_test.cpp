@@ -3,6 +3,7 @@
 #include "cleaner/run/cleanup_run.h"
 #include "cleaner/store/store_paths.h"
 #include "cleaner/util/program_folder_lock.h"
+#include "common/folded_names.h"
 #include "platform/file_system.h"
 #include "platform/gbk.h"
 #include "tests/console/console_fixture.h"
@@ -63,10 +64,10 @@ TEST_F(ConsoleCleanupTest, AnalyzeShowsWhatRunThenDeletesAndRunLeavesItsRecord) 
 
     const ConsoleRun analysis = Zc(L"analyze");
     EXPECT_EQ(analysis.exitCode, 0u) << analysis.err;
-    EXPECT_EQ(LinesOf(analysis.out), (std::vector<std::string>{
-                                          "[INFO][扫甲]扫甲", "[分析]规则  扫甲：2 个文件，2.0 KB",
-                                          "[INFO][SweepB]SweepB", "[分析]规则  SweepB：1 个文件，10 字节",
-                                          "[分析]合计：3 个文件，可释放 2.0 KB"}));
+    EXPECT_EQ(LinesOf(analysis.out),
+              (std::vector<std::string>{"[INFO][扫甲]扫甲", "[分析]规则  扫甲：2 个文件，2.0 KB",
+                                        "[INFO][SweepB]SweepB", "[分析]规则  SweepB：1 个文件，10 字节",
+                                        "[分析]合计：3 个文件，可释放 2.0 KB"}));
     EXPECT_EQ(FilesBelow(sandbox).size(), 4u) << "the analysis deleted files";
 
     const ConsoleRun details = Zc(L"analyze SweepB --details --json");
@@ -190,11 +191,13 @@ TEST_F(ConsoleCleanupTest, NamedRulesRunSwitchedOffUnknownNamesRunNothingAndFaul
     const ConsoleRun named = Zc(L"run SweepB"); // switched off, but named
     EXPECT_EQ(named.exitCode, 0u) << named.out;
     EXPECT_EQ(FilesBelow(sandbox).size(), 3u);
-    EXPECT_EQ(named.out.find("Faulty"), std::string::npos) << "a rule not named is passed over without a line";
+    EXPECT_EQ(named.out.find("Faulty"), std::string::npos)
+        << "a rule not named is passed over without a line";
 
     const ConsoleRun refused = Zc(L"run Faulty");
     EXPECT_EQ(refused.exitCode, 1u);
-    EXPECT_NE(refused.out.find("[ERROR]执行规则  Faulty时，路径不完整或受保护，已拒绝删除：C:\\"), std::string::npos)
+    EXPECT_NE(refused.out.find("[ERROR]执行规则  Faulty时，路径不完整或受保护，已拒绝删除：C:\\"),
+              std::string::npos)
         << refused.out;
 }
 
@@ -234,6 +237,113 @@ TEST_F(ConsoleCleanupTest, ARuleWhoseProgramRunsIsSkippedUnlessForced) {
     EXPECT_EQ(plain.exitCode, 0u);
     EXPECT_EQ(LinesOf(plain.out).front(), "[系统状态]执行规则  Chat...");
     EXPECT_FALSE(FileExists(sandbox + "\\b\\three.tmp"));
+}
+
+} // namespace
+} // namespace zc::testing
+
+namespace zc::testing {
+namespace {
+
+// A key of the test's own below Software\ZcTest, with one value, in HKCU or HKLM.
+class TestKey {
+  public:
+    TestKey(HKEY root, const std::wstring& name) : root_(root), path_(L"Software\\ZcTest\\" + name) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD value = 1;
+        RegSetValueExW(key, L"Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        RegCloseKey(key);
+    }
+    ~TestKey() { RegDeleteKeyExW(root_, path_.c_str(), KEY_WOW64_64KEY, 0); }
+    bool Exists() const {
+        HKEY key = nullptr;
+        const bool exists =
+            RegOpenKeyExW(root_, path_.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS;
+        if (exists) {
+            RegCloseKey(key);
+        }
+        return exists;
+    }
+    // As the report and a request write it: "HKLM\Software\ZcTest\...".
+    std::string Text() const { return (root_ == HKEY_LOCAL_MACHINE ? "HKLM\\" : "HKCU\\") + ToGbk(path_); }
+
+  private:
+    HKEY root_;
+    std::wstring path_;
+};
+
+// An elevated zc (here: Wine's, which may do anything) cleans only what lies
+// outside every user profile, and of the registry only HKLM: from the rules,
+// or from the request a standard account's window wrote.
+class MachineWideTest : public ConsoleCleanupTest {
+  protected:
+    MachineWideTest()
+        : outside_("C:\\ZcMachineWide-" + std::to_string(GetCurrentProcessId())),
+          machineKey_(HKEY_LOCAL_MACHINE, L"MachineWide-" + std::to_wstring(GetCurrentProcessId())),
+          userKey_(HKEY_CURRENT_USER, L"MachineWide-" + std::to_wstring(GetCurrentProcessId())) {
+        CreateOneDirectory(outside_);
+        CreateOneDirectory(files_ / "profile");
+        for (const std::string& folder : {outside_, std::string(files_ / "profile")}) {
+            EXPECT_TRUE(WriteFileBytes(folder + "\\old.tmp", "12345"));
+        }
+    }
+    ~MachineWideTest() override { RemoveTreeForTest(outside_); }
+
+    std::string outside_;
+    TestKey machineKey_;
+    TestKey userKey_;
+};
+
+TEST_F(MachineWideTest, ARunOfTheMachineWidePartLeavesEveryProfileAlone) {
+    ASSERT_NE(FoldCase(files_.Path()).find("\\USERS\\"), std::string::npos) << "the files lie in a profile";
+    ImportRule(Sweep("Both", files_ / "profile"));
+    RuleSpec outside = Sweep("Outside", outside_);
+    ImportRule(outside);
+
+    const ConsoleRun run = Zc(L"run --machine-wide --json Both Outside");
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["files"], 1);
+    EXPECT_FALSE(FileExists(outside_ + "\\old.tmp"));
+    EXPECT_TRUE(FileExists(files_ / "profile\\old.tmp"));
+}
+
+TEST_F(MachineWideTest, TheRequestsTargetsGoThroughTheGuardsAndOnlyTheMachineWideOnesGo) {
+    // The file in the profile and the HKCU key are what a forged or stale request could name.
+    const std::string lines[] = {"ZC-MACHINE-WIDE 1",
+                                 "[规则]系统日志",
+                                 "[文件]" + outside_ + "\\old.tmp",
+                                 "[文件]" + std::string(files_ / "profile\\old.tmp"),
+                                 "[注册表]" + machineKey_.Text(),
+                                 "[注册表]" + userKey_.Text()};
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    const std::string request = PlaceFile("request.txt", text);
+
+    const ConsoleRun run = Zc(L"run --machine-wide --request \"" + ToWide(request) + L"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    EXPECT_FALSE(FileExists(outside_ + "\\old.tmp"));
+    EXPECT_TRUE(FileExists(files_ / "profile\\old.tmp"));
+    EXPECT_FALSE(machineKey_.Exists());
+    EXPECT_TRUE(userKey_.Exists());
+    const std::string pane = ReadFileBytes(request + ".pane");
+    EXPECT_NE(pane.find("[系统状态]规则  系统日志 已删除 1 个文件，释放 5 字节，删除 1 个注册表项\r\n"),
+              std::string::npos)
+        << pane;
+    const std::vector<std::string> machineBackups = FilesBelow(core_.PathOf(paths::kLogDir));
+    EXPECT_EQ(
+        std::count_if(machineBackups.begin(), machineBackups.end(),
+                      [](const std::string& name) { return name.find("-machine.reg") != std::string::npos; }),
+        1);
+
+    const std::string damaged = PlaceFile("damaged.txt", "[文件]C:\\x.tmp\r\n");
+    const ConsoleRun refused = Zc(L"run --machine-wide --request \"" + ToWide(damaged) + L"\"");
+    EXPECT_EQ(refused.exitCode, 2u);
+    EXPECT_EQ(Zc(L"run --request \"" + ToWide(request) + L"\"").exitCode, 2u);
 }
 
 } // namespace

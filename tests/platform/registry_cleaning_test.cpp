@@ -103,7 +103,7 @@ class RegistryCleaningTest : public ::testing::Test {
         const winapp2::Library library =
             winapp2::ReadWinapp2("[Registry Test *]\nLangSecRef=3021\n" + Utf8OfText(keys));
         EXPECT_EQ(library.entries.size(), 1u);
-        RegBackupFile backup(backupPath_);
+        RegBackupFile backup(backupPath_, backupPath_ + L".machine");
         return RunRegKeys(library.entries.at(0), mode, registry_, backup);
     }
 

@@ -16,9 +16,9 @@ std::u16string PathText(const winapp2::RegistryPath& key) {
 
 void MemoryRegistry::AddKey(const std::u16string& key) {
     for (size_t end = key.find(u'\\'); end != std::u16string::npos; end = key.find(u'\\', end + 1)) {
-        keys_.emplace(winapp2::FoldCase(key.substr(0, end)), Key{key.substr(0, end), {}, false, false});
+        keys_.emplace(winapp2::FoldCase(key.substr(0, end)), Key{key.substr(0, end), {}, false, false, false});
     }
-    keys_.emplace(winapp2::FoldCase(key), Key{key, {}, false, false});
+    keys_.emplace(winapp2::FoldCase(key), Key{key, {}, false, false, false});
 }
 
 void MemoryRegistry::SetValue(const std::u16string& key, RegistryValue value) {
@@ -34,6 +34,18 @@ void MemoryRegistry::DenyReading(const std::u16string& key) {
 void MemoryRegistry::DenyDeleting(const std::u16string& key) {
     AddKey(key);
     Find(key)->denyDeleting = true;
+}
+
+void MemoryRegistry::DenyRights(const std::u16string& key) {
+    AddKey(key);
+    Find(key)->denyRights = true;
+    Find(key)->denyDeleting = true;
+}
+
+RegistryStatus MemoryRegistry::MayDelete(const winapp2::RegistryPath& key,
+                                         const std::optional<std::u16string>&) {
+    const Key* found = Find(PathText(key));
+    return found != nullptr && found->denyRights ? RegistryStatus::Failed : RegistryStatus::Done;
 }
 
 bool MemoryRegistry::HasKey(const std::u16string& key) const {

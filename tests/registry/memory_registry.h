@@ -18,6 +18,8 @@ class MemoryRegistry : public RegistryTree {
     void SetValue(const std::u16string& key, RegistryValue value);
     void DenyReading(const std::u16string& key);
     void DenyDeleting(const std::u16string& key);
+    // This account may not delete the key or its values, and asked, the registry says so.
+    void DenyRights(const std::u16string& key);
 
     bool HasKey(const std::u16string& key) const;
     bool HasValue(const std::u16string& key, const std::u16string& name) const;
@@ -27,6 +29,8 @@ class MemoryRegistry : public RegistryTree {
     RegistryRead Read(const winapp2::RegistryPath& key) override;
     RegistryStatus DeleteValue(const winapp2::RegistryPath& key, const std::u16string& name) override;
     RegistryStatus DeleteKey(const winapp2::RegistryPath& key) override;
+    RegistryStatus MayDelete(const winapp2::RegistryPath& key,
+                             const std::optional<std::u16string>& valueName) override;
 
   private:
     struct Key {
@@ -34,6 +38,7 @@ class MemoryRegistry : public RegistryTree {
         std::vector<RegistryValue> values;
         bool denyReading = false;
         bool denyDeleting = false;
+        bool denyRights = false;
     };
     Key* Find(const std::u16string& key);
     const Key* Find(const std::u16string& key) const;
@@ -44,11 +49,12 @@ class MemoryRegistry : public RegistryTree {
 
 class MemoryBackup : public RegistryBackup {
   public:
-    std::u16string text;
+    std::u16string text;     // all of it, in order
+    std::u16string userText; // what went to HKCU's file
     bool fails = false;
     std::function<void()> onAppend; // called before the text is stored
 
-    bool Append(const std::u16string& regText) override {
+    bool Append(winapp2::RegistryRoot root, const std::u16string& regText) override {
         if (onAppend) {
             onAppend();
         }
@@ -56,6 +62,9 @@ class MemoryBackup : public RegistryBackup {
             return false;
         }
         text += regText;
+        if (root == winapp2::RegistryRoot::CurrentUser) {
+            userText += regText;
+        }
         return true;
     }
 };

@@ -36,7 +36,8 @@ std::vector<std::string> Items(const RegKeyResult& result) {
 }
 
 std::vector<std::string> Findings(const RegKeyResult& result) {
-    static const char* const kNames[] = {"refused", "unreadable", "backup failed", "delete failed"};
+    static const char* const kNames[] = {"refused", "unreadable", "backup failed", "delete failed",
+                                         "needs admin"};
     std::vector<std::string> findings;
     for (const RegKeyFinding& finding : result.findings) {
         findings.push_back(std::string(kNames[static_cast<int>(finding.problem)]) + " " + finding.label +
@@ -253,6 +254,51 @@ TEST(RegKeysTest, ReportsWhatCouldNotBeDeletedAndDeletesTheRest) {
     EXPECT_EQ(Items(result), std::vector<std::string>{"key HKCU\\Software\\Vendor\\App\\Settings"});
     EXPECT_TRUE(registry.HasKey(u"HKCU\\Software\\Vendor\\App\\Recent\\Deep"));
     EXPECT_FALSE(registry.HasKey(u"HKCU\\Software\\Vendor\\App\\Settings"));
+}
+
+TEST(RegKeysTest, WhatThisAccountMayNotDeleteIsNeitherBackedUpNorDeletedNorCounted) {
+    for (const CleanupMode mode : {CleanupMode::Analyse, CleanupMode::Clean}) {
+        MemoryRegistry registry = SampleRegistry();
+        // A key deep in a tree keeps the whole tree; a machine's key stays as it is.
+        registry.DenyRights(u"HKCU\\Software\\Vendor\\App\\Recent\\Deep");
+        registry.SetValue(u"HKLM\\Software\\Vendor\\Machine", {u"M", 3, "\x06"});
+        registry.DenyRights(u"HKLM\\Software\\Vendor\\Machine");
+        MemoryBackup backup;
+        const RegKeyResult result = RunRegKeys(EntryOf("RegKey1=HKCU\\Software\\Vendor\\App\\Recent\n"
+                                                       "RegKey2=HKLM\\Software\\Vendor\\Machine|M\n"
+                                                       "RegKey3=HKCU\\Software\\Vendor\\App\\Settings\n"),
+                                               mode, registry, backup);
+        EXPECT_EQ(Findings(result),
+                  (std::vector<std::string>{"needs admin RegKey1 HKCU\\Software\\Vendor\\App\\Recent",
+                                            "needs admin RegKey2 HKLM\\Software\\Vendor\\Machine|M"}));
+        EXPECT_EQ(Items(result), std::vector<std::string>{"key HKCU\\Software\\Vendor\\App\\Settings"});
+        EXPECT_EQ(Ascii(backup.text).find("Recent"), std::string::npos);
+        EXPECT_EQ(Ascii(backup.text).find("Machine"), std::string::npos);
+        EXPECT_TRUE(registry.HasKey(u"HKCU\\Software\\Vendor\\App\\Recent"));
+        EXPECT_TRUE(registry.HasValue(u"HKLM\\Software\\Vendor\\Machine", u"M"));
+        EXPECT_EQ(registry.HasKey(u"HKCU\\Software\\Vendor\\App\\Settings"), mode == CleanupMode::Analyse);
+    }
+}
+
+TEST(RegKeysTest, ClassesAreThisUsersAndTheBackupKeepsHkcuApart) {
+    MemoryRegistry registry;
+    registry.SetValue(u"HKCU\\Software\\Classes\\.zcx\\OpenWithList\\Zc", {u"", 1, TextBytes(u"ZcFile")});
+    registry.SetValue(u"HKLM\\Software\\Classes\\.zcx\\OpenWithList\\Zc",
+                      {u"", 1, TextBytes(u"MachineFile")});
+    registry.SetValue(u"HKLM\\Software\\Vendor\\Other", {u"O", 3, "\x07"});
+    MemoryBackup backup;
+    const RegKeyResult result =
+        RunRegKeys(EntryOf("RegKey1=HKCR\\.zcx\\OpenWithList\\Zc\nRegKey2=HKLM\\Software\\Vendor\\Other\n"),
+                   CleanupMode::Clean, registry, backup);
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(Items(result), (std::vector<std::string>{"key HKCU\\Software\\Classes\\.zcx\\OpenWithList\\Zc",
+                                                       "key HKLM\\Software\\Vendor\\Other"}));
+    EXPECT_FALSE(registry.HasKey(u"HKCU\\Software\\Classes\\.zcx\\OpenWithList\\Zc"));
+    EXPECT_TRUE(registry.HasKey(u"HKLM\\Software\\Classes\\.zcx\\OpenWithList\\Zc"));
+    EXPECT_NE(Ascii(backup.userText).find("[HKEY_CURRENT_USER\\Software\\Classes\\.zcx\\OpenWithList\\Zc]"),
+              std::string::npos);
+    EXPECT_EQ(Ascii(backup.userText).find("HKEY_LOCAL_MACHINE"), std::string::npos);
+    EXPECT_NE(Ascii(backup.text).find("[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Other]"), std::string::npos);
 }
 
 TEST(RegKeysTest, AnalysisListsExactlyWhatTheCleanupDeletes) {

@@ -5,6 +5,7 @@
 #include "cleaner/engine/quarantine_runs.h"
 #include "cleaner/engine/recoverable_cleaning.h"
 #include "cleaner/engine/reg_backup_file.h"
+#include "cleaner/engine/run_record.h"
 #include "cleaner/engine/tallying_disposal.h"
 #include "cleaner/script/cleaner_script_host.h"
 #include "cleaner/script/script_interpreter.h"
@@ -245,8 +246,9 @@ TEST_F(RestoreWindowTest, ImportsTheRunsRegistryBackupAfterAsking) {
     RunRecoverably();
     const std::wstring key = L"Software\\ZcTest\\RestoreWindow-" + std::to_wstring(GetCurrentProcessId());
     const std::wstring text = L"[HKEY_CURRENT_USER\\" + key + L"]\r\n\"Value\"=\"back\"\r\n\r\n";
-    RegBackupFile backup(ToWide(core_.PathOf(paths::kLogDir) + "\\" + runName_ + ".reg"));
-    ASSERT_TRUE(backup.Append(std::u16string(text.begin(), text.end())));
+    const std::string backupStart = core_.PathOf(paths::kLogDir) + "\\" + runName_;
+    RegBackupFile backup(ToWide(backupStart + ".reg"), ToWide(backupStart + kMachineBackupEnding));
+    ASSERT_TRUE(backup.Append(winapp2::RegistryRoot::CurrentUser, std::u16string(text.begin(), text.end())));
     std::vector<std::string> answers;
     for (const int answer : {IDNO, IDYES}) {
         testing::WhileModal([&, answer] {

@@ -76,8 +76,9 @@ std::string TextProblem(HWND control) {
                    " but has " + std::to_string(client.right) + " x " + std::to_string(client.bottom);
         }
     } else if (IsClass(control, L"Button") && !text.empty()) {
-        const SIZE needed = TextExtent(control, text);
         const int room = client.right - (IsGroupBox(control) ? 16 : 6);
+        // A multi-line button's caption wraps within its room.
+        const SIZE needed = TextExtent(control, text, (style & BS_MULTILINE) != 0 ? room : 0);
         if (needed.cx > room || (!IsGroupBox(control) && needed.cy > client.bottom - 4)) {
             return "its caption needs " + std::to_string(needed.cx) + " x " + std::to_string(needed.cy) +
                    " but has " + std::to_string(room) + " x " + std::to_string(client.bottom);
