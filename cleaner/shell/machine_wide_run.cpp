@@ -41,6 +41,8 @@ std::string MachineWideRun::Start(const MachineWideRequest& request) {
     if (request.empty()) {
         return "[系统状态]需要管理员权限的项目都在用户的配置文件夹中，不以管理员身份清理\r\n";
     }
+    // After an analysis alone no run may have made the records' folder yet.
+    CreateOneDirectory(core_.PathOf(paths::kLogDir));
     const std::string requestPath = core_.PathOf(paths::kLogDir) + kMachineWideRequestName;
     DeleteOneFile(requestPath + ".pane");
     if (!WriteFileBytes(requestPath, MachineWideRequestText(request))) {

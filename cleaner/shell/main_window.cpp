@@ -304,7 +304,8 @@ void MainWindow::CreateControls() {
         CreateChild(window_, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 3 + 42, 27 + 176,
                     66, 120, ids::kAgeChoice),
         CreateChild(window_, L"STATIC", "的文件", SS_CENTERIMAGE, 3 + 110, 27 + 176, 38, 24, -1),
-        CreateChild(window_, L"BUTTON", "以管理员身份清理系统项目...",
+        // Two lines, broken where the words part: the caption is wider than the column.
+        CreateChild(window_, L"BUTTON", "以管理员身份\r\n清理系统项目...",
                     WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 3 + 5, 27 + 201, 136, 32, ids::kMachineWide),
         CreateChild(window_, L"BUTTON", "清屏", WS_TABSTOP | BS_PUSHBUTTON, 3 + 7, 27 + 233, 136, 32,
                     ids::kClearLog),
