@@ -96,6 +96,8 @@ class FileTree {
         FileIdentity identity;
         std::uint64_t size = 0;
         std::uint64_t lastWritten = 0; // as TreeEntry::lastWritten
+        std::uint64_t created = 0;     // as TreeEntry::created
+        bool readOnly = false;
         // A drive or share root, however spelled.
         bool isVolumeRoot = false;
         // A path that reaches the opened directory without resolving any

@@ -316,6 +316,34 @@ void ReportPlaceholder(const Walk& walk, const std::string& shownPath) {
     }
 }
 
+// An opened file removed as an entry of its folder, which is opened by the
+// path the system resolved the file to, once the file's own handle is
+// closed: so it counts as removed only once its name is gone, as a listed
+// file does.
+bool RemoveAsListed(const Walk& walk, OpenedTarget& target, const std::string& shownPath) {
+    const FileName finalPath = target->exactPath;
+    const std::size_t separator = finalPath.rfind(u'\\');
+    TreeEntry entry;
+    entry.name = finalPath.substr(separator + 1);
+    entry.file = target->identity.file;
+    entry.size = target->size;
+    entry.lastWritten = target->lastWritten;
+    entry.created = target->created;
+    entry.readOnly = target->readOnly;
+    FileName folderPath = finalPath.substr(0, separator);
+    if (!folderPath.empty() && folderPath.back() == u':') {
+        folderPath += u'\\'; // a drive's root
+    }
+    const FileIdentity identity = target->identity;
+    target.Close();
+    const OpenedTarget folder(walk.tree, folderPath, true);
+    if (!folder || folder->handle == 0 || folder->kind != EntryKind::Directory) {
+        return false;
+    }
+    return walk.disposal.RemoveFile(
+        walk.tree, {folder->handle, &entry, 0, identity, entry.size, shownPath, folder->exactPath});
+}
+
 } // namespace
 
 bool RefusesSweep(const ProtectedSet* protectedFolders, const FileTree::Opened& directory,
@@ -440,7 +468,8 @@ WalkResult RemoveOneFile(const Walk& walk, const FileName& path, const std::stri
         if (walk.disposal.CleansInside(file)) {
             return {WalkOutcome::Done, 0};
         }
-        gone = walk.disposal.RemoveFile(walk.tree, file);
+        gone = target->handle == 0 ? walk.disposal.RemoveFile(walk.tree, file)
+                                   : RemoveAsListed(walk, target, shownPath);
         break;
     }
     }

@@ -342,6 +342,9 @@ class WindowsTree : public FileTree {
         opened.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
         opened.lastWritten = (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
                              information.ftLastWriteTime.dwLowDateTime;
+        opened.created = (std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32) |
+                         information.ftCreationTime.dwLowDateTime;
+        opened.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         if (opened.kind == EntryKind::Directory) {
             opened.exactPath = FinalPathOf(handle);
             opened.isVolumeRoot = IsVolumeRootPath(opened.exactPath);

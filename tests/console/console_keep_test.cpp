@@ -64,7 +64,8 @@ TEST_F(ConsoleKeepTest, AddsListsAndRemovesEntriesAndRefusesRelativePaths) {
     }
     EXPECT_EQ(LinesOf(Zc(L"keep --help").out).front(), "用法：zc keep list | add 条目... | remove 条目...");
     EXPECT_EQ(LinesOf(Zc(L"run --help").out).front(),
-              "用法：zc run [规则名称...] [--force] [--json] [--older-than 天数]");
+              "用法：zc run [规则名称...] [--force] [--json] [--machine-wide] [--request 文件] [--older-than "
+              "天数]");
 }
 
 TEST_F(ConsoleKeepTest, RunsAndAnalysesKeepWhatTheListKeepsAndSayHowMuch) {

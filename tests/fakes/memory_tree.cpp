@@ -123,6 +123,8 @@ std::optional<FileTree::Opened> MemoryFiles::Open(const FileName& path, bool fol
     opened.identity = {static_cast<std::uint64_t>(CanonicalOf(*node)[0]), node->number};
     opened.size = node->size;
     opened.lastWritten = node->times.written;
+    opened.created = node->times.created;
+    opened.readOnly = node->readOnly;
     opened.isVolumeRoot = !node->parent;
     if (!node->finalPathHidden) {
         opened.exactPath = kExactPrefix + WideOf(CanonicalOf(*node));

@@ -117,6 +117,7 @@ TEST(TallyingDisposal, FilesThatCannotGoAreNamedWithTheirReasonsOnceForEachReaso
             {"C:\\t\\held.log", RemovalFailure::InUse},
             {"C:\\t\\sub\\admin2.log", RemovalFailure::NeedsAdmin},
             {"C:\\t\\odd.log", RemovalFailure::Other},
+            {"C:\\t\\held.dat", RemovalFailure::InUse}, // named by RMF
         };
         for (const auto& file : denied) {
             ASSERT_TRUE(host.files.AddFile(file.path, false, 1024));
@@ -133,11 +134,11 @@ TEST(TallyingDisposal, FilesThatCannotGoAreNamedWithTheirReasonsOnceForEachReaso
         disposal.RecordTo(record);
         disposal.BeginRule("A");
         testing::RecordingUserInterface ui;
-        RunRuleScript(host, disposal, ui, "A", "RML C:\\t *.log True");
+        RunRuleScript(host, disposal, ui, "A", "RML C:\\t *.log True\r\nRMF C:\\t\\held.dat");
 
         EXPECT_EQ(report.rules[0].files, 1u);
         EXPECT_EQ(report.rules[0].bytes, 10u);
-        ASSERT_EQ(report.unremoved.size(), 4u);
+        ASSERT_EQ(report.unremoved.size(), 5u);
         const bool analysing = mode == CleanupMode::Analyse;
         const std::string unread =
             (analysing ? "[分析]" : "[系统状态]") +
@@ -145,15 +146,15 @@ TEST(TallyingDisposal, FilesThatCannotGoAreNamedWithTheirReasonsOnceForEachReaso
         const Names expected =
             analysing
                 ? Names{unread, "[分析]规则  A  需要管理员权限 2 个（2.0 KB）\r\n",
-                        "[分析]规则  A  正在被其他程序使用 1 个\r\n",
+                        "[分析]规则  A  正在被其他程序使用 2 个\r\n",
                         "[分析]规则  A  无法删除 1 个（1.0 KB）：设备未就绪。\r\n"}
                 : Names{unread,
                         "[系统状态]规则  A  未能删除 2 个文件（2.0 KB）：拒绝访问（需要管理员权限）\r\n",
-                        "[系统状态]规则  A  未能删除 1 个文件（1.0 KB）：正在被其他程序使用\r\n",
+                        "[系统状态]规则  A  未能删除 2 个文件（2.0 KB）：正在被其他程序使用\r\n",
                         "[系统状态]规则  A  未能删除 1 个文件（1.0 KB）：设备未就绪。\r\n"};
         EXPECT_EQ(UnremovedLines(mode, report, 0), expected);
-        EXPECT_EQ(UnremovedTotalPart(mode, report), analysing ? "，4 个文件无法删除" : "，4 个文件未能删除");
-        EXPECT_EQ(record.unremoved.size(), 4u);
+        EXPECT_EQ(UnremovedTotalPart(mode, report), analysing ? "，5 个文件无法删除" : "，5 个文件未能删除");
+        EXPECT_EQ(record.unremoved.size(), 5u);
         EXPECT_EQ(record.unread, Names{"C:\\t\\private 拒绝访问（需要管理员权限）"});
         EXPECT_TRUE(host.files.EntryPath("C:\\t\\private\\x.log").has_value());
         EXPECT_EQ(std::count(record.unremoved.begin(), record.unremoved.end(),
@@ -163,7 +164,8 @@ TEST(TallyingDisposal, FilesThatCannotGoAreNamedWithTheirReasonsOnceForEachReaso
             EXPECT_TRUE(host.files.EntryPath(file.path).has_value()) << file.path;
         }
         EXPECT_EQ(host.files.EntryPath("C:\\t\\a.log").has_value(), analysing);
-        EXPECT_EQ(ui.cleanupLog, "");
+        // RMF of a file that stays is the script's file error, as it always was.
+        EXPECT_EQ(ui.cleanupLog, "[ERROR]执行规则  A时，针对文件的处理发生了异常回调，此位于脚本行：2\r\n");
     }
 }
 
