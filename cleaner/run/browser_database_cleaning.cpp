@@ -1,24 +1,15 @@
 #include "cleaner/run/browser_database_cleaning.h"
 
+#include "cleaner/run/running_programs.h"
 #include "common/cookie_database.h"
 #include "common/firefox_history.h"
 #include "common/storage_folder_host.h"
 #include "platform/gbk.h"
 
-#include <cctype>
-
 namespace zc {
 namespace {
 
 constexpr const char16_t* kLogSuffixes[] = {u"-wal", u"-journal", u"-shm"};
-
-std::string Upper(std::u16string_view name) {
-    std::string text = ToGbk(name);
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 std::string ProblemText(DatabaseProblem problem) {
     switch (problem) {
@@ -106,10 +97,8 @@ std::string BrowserDatabaseCleaning::Obstacle(const BrowserProfile& profile) con
     if (mode_ == CleanupMode::Analyse) {
         return "";
     }
-    for (const std::u16string& process : profile.processes) {
-        if (running_.count(Upper(process)) != 0) {
-            return "浏览器 " + ToGbk(process) + " 正在运行，保持原样";
-        }
+    if (const std::u16string* process = RunningProcess(profile.processes, running_)) {
+        return "浏览器 " + ToGbk(*process) + " 正在运行，保持原样";
     }
     if (recoverable_) {
         return "可恢复的清理方式不清理数据库内部，保持原样";

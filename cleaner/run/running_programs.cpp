@@ -19,7 +19,8 @@ std::string BareImageName(const std::string& processName) {
     return FoldCase(separator == std::string::npos ? processName : processName.substr(separator + 1));
 }
 
-// The first of the images that runs; none when none does.
+} // namespace
+
 const std::u16string* RunningProcess(const std::vector<std::u16string>& images,
                                      const std::set<std::string>& runningImages) {
     const auto found = std::find_if(images.begin(), images.end(), [&](const std::u16string& image) {
@@ -27,8 +28,6 @@ const std::u16string* RunningProcess(const std::vector<std::u16string>& images,
     });
     return found == images.end() ? nullptr : &*found;
 }
-
-} // namespace
 
 std::set<std::string> RunningImageNames() {
     std::set<std::string> names;

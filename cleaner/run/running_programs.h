@@ -20,6 +20,11 @@ struct RunningProgram {
 // ASCII letters in upper case.
 std::set<std::string> RunningImageNames();
 
+// The first of the image names ("chrome.exe") that is among the running
+// images; none when none is.
+const std::u16string* RunningProcess(const std::vector<std::u16string>& images,
+                                     const std::set<std::string>& runningImages);
+
 // Of the package rules that a run of only (all switched-on rules when empty)
 // goes through, those whose main process is among the running images, and
 // the built-in rules and Winapp2 entries whose browser (or mail program)

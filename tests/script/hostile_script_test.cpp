@@ -107,6 +107,10 @@ TEST_F(HostileScriptTest, BadLinesChangeNothingButWhatTheyName) {
         {"megabyte echo", "ECHO " + std::string(1 << 20, 'x'),
          "[INFO][R]" + std::string(1 << 20, 'x') + "\r\n", before_},
         {"long file name", "RMF " + at + "\\target\\" + std::string(100000, 'a'), "", before_},
+        // The file goes as the entry of its folder that the system resolved the name to.
+        {"file named with a final dot", "RMF " + at + "\\target\\a.txt.", "", Without({"target\\a.txt"})},
+        {"file named by a path that climbs", "RMF " + at + "\\target\\sub\\..\\a.txt", "",
+         Without({"target\\a.txt"})},
         {"long tree name", "RMR " + at + "\\" + std::string(100000, 'a'), "", before_},
     };
     for (const auto& c : cases) {
