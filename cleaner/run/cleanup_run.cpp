@@ -94,8 +94,10 @@ class CleanupSession {
           pane_(ui, record_ ? &*record_ : nullptr), host_(core),
           disposal_(request.mode, report_, request.stop), method_(ReadCleaningMethod(core)),
           databases_(request.mode, method_.recoverable, host_.Tree(),
-                     FindBrowserProfiles(BrowserRootsOfThisUser()), ReadKeptCookieSites(core),
-                     RunningImageNames()) {
+                     // A machine-wide run looks into no profile, the administrator's own included.
+                     request.machineWide ? std::vector<BrowserProfile>{}
+                                         : FindBrowserProfiles(BrowserRootsOfThisUser()),
+                     ReadKeptCookieSites(core), RunningImageNames()) {
         pane_.SetStatus("[系统状态]正在判断规则...");
         if (request.machineWide) {
             for (const std::u16string& folder : UserProfileFolders()) {
